@@ -1,0 +1,97 @@
+#include "frame/settings.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace lawsearch::frame {
+
+namespace {
+
+constexpr std::string_view kSection = "Software\\Velquist";
+constexpr std::string_view kPrefix = "edn15";
+
+// Value names match without regard to ASCII case, as registry value names do.
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+Settings::Settings(std::string path) : path_(std::move(path)) {}
+
+std::string Settings::PathFrom(std::string_view option) {
+  if (!option.empty()) return std::string(option);
+  const char* env = std::getenv("LAWSEARCH_SETTINGS");
+  return env ? std::string(env) : std::string();
+}
+
+std::map<std::string, std::string> Settings::Parse(std::string_view text) {
+  std::map<std::string, std::string> values;
+  bool in_section = false;
+  // A UTF-8 byte order mark would hide the first line's name.
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      size_t close = line.find(']');
+      in_section = close != std::string_view::npos && Trim(line.substr(1, close - 1)) == kSection;
+      continue;
+    }
+    if (!in_section) continue;
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    values[Lower(Trim(line.substr(0, eq)))] = std::string(Trim(line.substr(eq + 1)));
+  }
+  return values;
+}
+
+void Settings::Refresh() const {
+  struct stat st {};
+  if (path_.empty() || ::stat(path_.c_str(), &st) != 0) {
+    values_.clear();
+    loaded_ = false;
+    return;
+  }
+  if (loaded_ && st.st_mtim.tv_sec == mtime_.tv_sec && st.st_mtim.tv_nsec == mtime_.tv_nsec &&
+      st.st_size == size_ && st.st_ino == inode_) {
+    return;
+  }
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) {
+    values_.clear();
+    loaded_ = false;
+    return;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  values_ = Parse(text);
+  loaded_ = true;
+  mtime_ = st.st_mtim;
+  size_ = st.st_size;
+  inode_ = st.st_ino;
+}
+
+std::string Settings::Read(std::string_view name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Refresh();
+  auto it = values_.find(Lower(std::string(kPrefix) + std::string(name)));
+  if (it == values_.end() || it->second.size() >= kSettingValueLimit) return {};
+  return it->second;
+}
+
+}  // namespace lawsearch::frame

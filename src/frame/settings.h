@@ -1,0 +1,47 @@
+// The settings file: GBK "name=value" lines; the values of the section
+// [Software\Velquist] are the system's settings, named "edn15" + setting name.
+#pragma once
+
+#include <ctime>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace lawsearch::frame {
+
+class Settings {
+ public:
+  // `path` empty: every setting is empty.
+  explicit Settings(std::string path);
+
+  // The value named "edn15" + `name`, or the empty text when the file, the section or
+  // the value is missing, or the value is 255 bytes or longer. Always reflects the
+  // file's current content. Thread-safe.
+  std::string Read(std::string_view name) const;
+
+  const std::string& path() const { return path_; }
+
+  // The settings file named by --settings, else by LAWSEARCH_SETTINGS, else none.
+  static std::string PathFrom(std::string_view option);
+
+  // Parses settings text: the values of [Software\Velquist], by full value name in
+  // lower case (a later line wins).
+  static std::map<std::string, std::string> Parse(std::string_view text);
+
+ private:
+  void Refresh() const;  // caller holds mutex_
+
+  std::string path_;
+  mutable std::mutex mutex_;
+  mutable bool loaded_ = false;
+  mutable std::timespec mtime_{};
+  mutable long long size_ = -1;
+  mutable unsigned long long inode_ = 0;
+  mutable std::map<std::string, std::string> values_;
+};
+
+// Values of at least this many bytes cannot be read (a 255-byte buffer with terminator).
+inline constexpr std::size_t kSettingValueLimit = 255;
+
+}  // namespace lawsearch::frame

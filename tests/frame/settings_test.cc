@@ -1,0 +1,71 @@
+#include "frame/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+namespace lawsearch::frame {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("settings_test_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    path_ = (dir_ / "settings.ini").string();
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void WriteFile(const std::string& text) {
+    // Write a new file and rename it, as an editor or an installer does.
+    std::string tmp = path_ + ".tmp";
+    { std::ofstream(tmp, std::ios::binary) << text; }
+    fs::rename(tmp, path_);
+  }
+  fs::path dir_;
+  std::string path_;
+};
+
+TEST_F(SettingsFile, MissingFileSectionOrValueGiveEmpty) {
+  Settings settings(path_);
+  EXPECT_EQ(settings.Read("setuppath"), "");
+  WriteFile("[Other]\nedn15setuppath=/x\n");
+  EXPECT_EQ(settings.Read("setuppath"), "");
+  WriteFile("[Software\\Velquist]\nedn15other=1\n");
+  EXPECT_EQ(settings.Read("setuppath"), "");
+  EXPECT_EQ(Settings("").Read("other"), "");
+}
+
+TEST_F(SettingsFile, ReadsValuesOfTheSection) {
+  WriteFile("; comment\r\n[Software\\Velquist]\r\nedn15setuppath = /srv/law \r\nEDN15FontColor=00ff00\r\n"
+            "[Next]\r\nedn15lastupdate=2001\r\n");
+  Settings settings(path_);
+  EXPECT_EQ(settings.Read("setuppath"), "/srv/law");
+  EXPECT_EQ(settings.Read("fontcolor"), "00ff00");
+  EXPECT_EQ(settings.Read("lastupdate"), "");
+}
+
+TEST_F(SettingsFile, ValueOf255BytesOrMoreCannotBeRead) {
+  WriteFile("[Software\\Velquist]\nedn15a=" + std::string(254, 'a') + "\nedn15b=" + std::string(255, 'b') + "\n");
+  Settings settings(path_);
+  EXPECT_EQ(settings.Read("a"), std::string(254, 'a'));
+  EXPECT_EQ(settings.Read("b"), "");
+}
+
+TEST_F(SettingsFile, AnEditIsSeenWithoutRestart) {
+  WriteFile("[Software\\Velquist]\nedn15fontcolor=ff0000\n");
+  Settings settings(path_);
+  EXPECT_EQ(settings.Read("fontcolor"), "ff0000");
+  WriteFile("[Software\\Velquist]\nedn15fontcolor=0000ff\n");
+  EXPECT_EQ(settings.Read("fontcolor"), "0000ff");
+  fs::remove(path_);
+  EXPECT_EQ(settings.Read("fontcolor"), "");
+}
+
+}  // namespace
+}  // namespace lawsearch::frame
