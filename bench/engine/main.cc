@@ -15,9 +15,7 @@
 #include "query_mix.h"
 #include "scan_engine.h"
 #include "sqlite_engine.h"
-#ifdef LAWSEARCH_BENCH_OURS
 #include "lawsearch_engine.h"
-#endif
 
 namespace lawsearch::bench {
 namespace {
@@ -161,26 +159,30 @@ int Main(int argc, char** argv) {
 
   std::filesystem::create_directories(o.work);
   std::vector<std::unique_ptr<BenchEngine>> engines;
-#ifdef LAWSEARCH_BENCH_OURS
   if (o.ours) engines.push_back(NewLawsearchEngine(o.work + "/lawsearch"));
-#else
-  if (o.ours) std::printf("our engine is not built into this benchmark (no engine tables yet)\n");
-  o.ours = false;
-#endif
   engines.push_back(std::make_unique<SqliteEngine>(o.work + "/sqlite.db"));
   engines.push_back(std::make_unique<GroongaEngine>(o.work + "/groonga"));
   if (o.scan) engines.push_back(std::make_unique<ScanEngine>());
 
   std::vector<double> import_s;
-  for (auto& e : engines) {
+  for (size_t i = 0; i < engines.size(); ++i) {
+    BenchEngine& e = *engines[i];
     std::fflush(stdout);
     auto s = Clock::now();
-    if (!e->Import(corpus, &error)) {
-      std::fprintf(stderr, "%s import failed: %s\n", e->Name().c_str(), error.c_str());
+    if (!e.Import(corpus, &error)) {
+      std::printf("import %-8s FAILED: %s\n", e.Name().c_str(), error.c_str());
+      if (i == 0 && o.ours) {  // our engine not ready: the peers still run
+        std::printf("continuing without our engine\n");
+        engines.erase(engines.begin());
+        o.ours = false;
+        --i;
+        continue;
+      }
       return 1;
     }
-    import_s.push_back(MillisecondsSince(s) / 1000);
-    std::printf("import %-8s %8.2f s\n", e->Name().c_str(), import_s.back());
+    double seconds = e.ImportSeconds() >= 0 ? e.ImportSeconds() : MillisecondsSince(s) / 1000;
+    import_s.push_back(seconds);
+    std::printf("import %-8s %8.2f s %s\n", e.Name().c_str(), seconds, e.ImportNote().c_str());
   }
 
   std::printf("\n%-4s", "q");

@@ -46,6 +46,10 @@ class BenchEngine {
   // Loads and indexes every record of the corpus. False with *error on failure.
   virtual bool Import(const struct Corpus& corpus, std::string* error) = 0;
   virtual QueryResult Run(const Query& query) = 0;
+  // The import time to report when only part of Import() counts (seconds), else negative.
+  virtual double ImportSeconds() const { return -1; }
+  // A remark printed with the import time.
+  virtual std::string ImportNote() const { return {}; }
 };
 
 }  // namespace lawsearch::bench
