@@ -1,9 +1,9 @@
 <!DOCTYPE html>
 <html lang="zh-CN">
 <head>
-<meta charset="GBK">
+<meta charset="gbk">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<title>基础允许IP地址范围 - 法规检索系统管理</title>
+<title>基础允许IP地址范围 · Lexora 法律检索</title>
 <link rel="stylesheet" href="lexora.css">
 <style>
 [hidden] { display: none !important; }
@@ -18,12 +18,12 @@
 .ip-form .lx-range > span { padding-bottom: .6rem; }
 </style>
 <!scriptcontent>
-<script src="js/iplist.js"></script>
+<script src="js/iplist.js" charset="gbk"></script>
 </head>
 <body data-add="AddUserAllowIpList" data-del="DelAllowIpList" data-clear="DelAllAllowIpList">
 <a class="lx-skip" href="#main">跳到正文</a>
 <header class="lx-header"><div class="lx-header-inner">
-  <a class="lx-brand" href="?ShowSearchForm">法规检索 <small>系统管理</small></a>
+  <a class="lx-brand" href="?ShowLibInfo">Lexora 法律检索 <small>系统管理</small></a>
   <nav class="lx-nav" aria-label="管理">
     <a href="?AdminLink&amp;action=AddUserAllowIp">允许IP范围</a>
     <a href="?AdminLink&amp;action=AddUserAllowIpList" aria-current="page">基础IP范围</a>
