@@ -1,0 +1,91 @@
+#include "engine/engine_admin.h"
+
+#include <xapian.h>
+
+#include "engine/access_hash.h"
+#include "engine/files.h"
+#include "engine/layout.h"
+#include "engine/registry.h"
+
+namespace lawsearch::engine {
+
+bool CreateEngineDirectory(const std::string& dir, std::string_view access, std::string* error) {
+  if (access.empty()) {
+    *error = "访问口令不能为空";
+    return false;
+  }
+  if (!MakeDirectory(dir) || !MakeDirectory(dir + "/system")) {
+    *error = "无法创建引擎目录 " + dir;
+    return false;
+  }
+  std::string hash = HashAccess(access);
+  if (hash.empty() || !ReplaceFile(AccessHashPath(dir), hash + "\n")) {
+    *error = "无法写入引擎目录的访问口令";
+    return false;
+  }
+  return true;
+}
+
+bool CreateTable(const std::string& engine_dir, std::string_view table, const Schema& schema,
+                 std::string* error) {
+  std::string name(table);
+  if (!ValidTableName(name)) {
+    *error = "表名无效: " + name;
+    return false;
+  }
+  if (schema.columns.empty()) {
+    *error = "表结构中没有列";
+    return false;
+  }
+  if (TableExists(engine_dir, name)) {
+    *error = "表 " + name + " 已存在";
+    return false;
+  }
+  if (!IsDirectory(engine_dir)) {
+    *error = "引擎目录不存在: " + engine_dir;
+    return false;
+  }
+  std::string dir = TableDir(engine_dir, name);
+  if (!MakeDirectory(dir) || !ReplaceFile(SchemaPath(dir), FormatSchema(schema))) {
+    *error = "无法创建表目录 " + dir;
+    return false;
+  }
+  try {
+    Xapian::WritableDatabase db(IndexPath(dir), Xapian::DB_CREATE_OR_OPEN);
+    db.commit();
+  } catch (const Xapian::Error& e) {
+    *error = "无法创建表索引: " + e.get_msg();
+    return false;
+  }
+  return AddRegistryEntry(engine_dir, RegistryEntry{name, {}}, error);
+}
+
+bool CreateView(const std::string& engine_dir, std::string_view view, const std::vector<std::string>& members,
+                std::string* error) {
+  std::string name(view);
+  if (!ValidTableName(name)) {
+    *error = "表名无效: " + name;
+    return false;
+  }
+  if (members.empty()) {
+    *error = "视图 " + name + " 没有成员表";
+    return false;
+  }
+  Registry registry = ReadRegistry(engine_dir);
+  RegistryEntry entry{name, {}};
+  for (const std::string& m : members) {
+    const RegistryEntry* member = registry.Find(m);
+    if (!member || member->view()) {
+      *error = "视图的成员表不存在: " + m;
+      return false;
+    }
+    entry.members.push_back(member->name);
+  }
+  return AddRegistryEntry(engine_dir, entry, error);
+}
+
+bool TableExists(const std::string& engine_dir, std::string_view table) {
+  return ReadRegistry(engine_dir).Find(table) != nullptr;
+}
+
+}  // namespace lawsearch::engine

@@ -1,0 +1,21 @@
+// Where things live in an engine directory.
+//   <dir>/system/access.hash   the access string's hash
+//   <dir>/system/synonyms.txt  synonym groups for search-term expansion
+//   <dir>/tables.txt           the table registry
+//   <dir>/<table>/schema.txt   the table's columns (GBK, NAME:TYPE[:key])
+//   <dir>/<table>/xapian/      the table's index (a Xapian database)
+//   <dir>/<table>/records.dat  the stored records, appended only
+#pragma once
+
+#include <string>
+
+namespace lawsearch::engine {
+
+inline std::string AccessHashPath(const std::string& dir) { return dir + "/system/access.hash"; }
+inline std::string SynonymsPath(const std::string& dir) { return dir + "/system/synonyms.txt"; }
+inline std::string TableDir(const std::string& dir, const std::string& table) { return dir + "/" + table; }
+inline std::string SchemaPath(const std::string& table_dir) { return table_dir + "/schema.txt"; }
+inline std::string IndexPath(const std::string& table_dir) { return table_dir + "/xapian"; }
+inline std::string RecordsPath(const std::string& table_dir) { return table_dir + "/records.dat"; }
+
+}  // namespace lawsearch::engine

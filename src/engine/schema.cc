@@ -1,0 +1,135 @@
+#include "engine/schema.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/gbk.h"
+
+namespace lawsearch::engine {
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+int Schema::Find(std::string_view name) const {
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (SameName(columns[i].name, name)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::vector<int> Schema::KeyColumns() const {
+  std::vector<int> keys;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i].key) keys.push_back(static_cast<int>(i));
+  }
+  return keys;
+}
+
+const char* ColumnTypeName(ColumnType type) {
+  switch (type) {
+    case ColumnType::kChar: return "char";
+    case ColumnType::kText: return "text";
+    case ColumnType::kDate: return "date";
+    case ColumnType::kNumber: return "number";
+  }
+  return "char";
+}
+
+bool ParseColumnType(std::string_view name, ColumnType* type) {
+  for (ColumnType t : {ColumnType::kChar, ColumnType::kText, ColumnType::kDate, ColumnType::kNumber}) {
+    if (SameName(name, ColumnTypeName(t))) {
+      *type = t;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+bool ParseSchema(std::string_view text, Schema* schema, std::string* error) {
+  Schema out;
+  int line_number = 0;
+  while (!text.empty()) {
+    std::size_t end = text.find('\n');
+    std::string_view line = Trim(text.substr(0, end));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    ++line_number;
+    if (line.empty() || line.front() == '#') continue;
+    std::size_t colon = line.rfind(':');
+    Column column;
+    std::string_view rest = line;
+    if (colon != std::string_view::npos && SameName(Trim(line.substr(colon + 1)), "key")) {
+      column.key = true;
+      rest = line.substr(0, colon);
+      colon = rest.rfind(':');
+    }
+    if (colon == std::string_view::npos) {
+      *error = "表结构第" + std::to_string(line_number) + "行格式错误，应为 列名:类型[:key]";
+      return false;
+    }
+    column.name = std::string(Trim(rest.substr(0, colon)));
+    if (!ParseColumnType(Trim(rest.substr(colon + 1)), &column.type)) {
+      *error = "表结构第" + std::to_string(line_number) + "行的类型未知（应为 char、text、date 或 number）";
+      return false;
+    }
+    if (column.name.empty() || column.name.find_first_of(" \t()=<>!,") != std::string::npos) {
+      *error = "表结构第" + std::to_string(line_number) + "行的列名无效";
+      return false;
+    }
+    if (out.Find(column.name) >= 0) {
+      *error = "表结构第" + std::to_string(line_number) + "行的列名重复";
+      return false;
+    }
+    out.columns.push_back(std::move(column));
+  }
+  if (out.columns.empty()) {
+    *error = "表结构中没有列";
+    return false;
+  }
+  *schema = std::move(out);
+  return true;
+}
+
+bool ReadSchemaFile(const std::string& path, Schema* schema, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "无法读取表结构文件";
+    return false;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  std::string gbk;
+  if (!Utf8ToGbk(buffer.str(), &gbk)) {
+    *error = "表结构文件不是有效的 UTF-8 文本";
+    return false;
+  }
+  return ParseSchema(gbk, schema, error);
+}
+
+std::string FormatSchema(const Schema& schema) {
+  std::string out;
+  for (const Column& c : schema.columns) {
+    out += c.name;
+    out += ':';
+    out += ColumnTypeName(c.type);
+    if (c.key) out += ":key";
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace lawsearch::engine

@@ -1,0 +1,100 @@
+#include "query/keyword_parser.h"
+
+#include <array>
+#include <utility>
+
+#include "query/gbk_chars.h"
+
+namespace lawsearch::query {
+namespace {
+
+// The rewriting pipeline shared by both parsers: the input with every operand between
+// a pair of double quotes and every operator and parenthesis outside them. Empty input
+// gives empty output.
+std::string QuoteOperands(std::string_view input) {
+  if (input.empty()) return {};
+
+  const std::size_t first = input.find_first_not_of(' ');
+  std::string_view trimmed;
+  if (first != std::string_view::npos) {
+    trimmed = input.substr(first, input.find_last_not_of(' ') - first + 1);
+  }
+
+  // With operators present spaces separate nothing (合同 or 违约 = 合同or违约); without,
+  // a run of spaces is one space, which becomes "and" below.
+  std::string text;
+  if (HasOperatorToken(trimmed)) {
+    for (char c : trimmed) {
+      if (c != ' ') text.push_back(c);
+    }
+  } else {
+    for (char c : trimmed) {
+      if (c != ' ' || text.empty() || text.back() != ' ') text.push_back(c);
+    }
+  }
+  // Quotes typed by the user are dropped; one pair encloses the whole.
+  std::erase(text, '"');
+  text.insert(text.begin(), '"');
+  text.push_back('"');
+
+  // The order matters: signs become words, words become quoted words, and the quotes
+  // around parentheses are moved inside them.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kSteps = {{
+      {"&", "*"},
+      {"|", "+"},
+      {"!", "-"},
+      {" ", "*"},
+      {"*", "and"},
+      {"+", "or"},
+      {"-", "not"},
+      {"and", "\" and \""},
+      {"or", "\" or \""},
+      {"not", "\" not \""},
+      {"(", "(\""},
+      {")", "\")"},
+      {"\"(\"", "(\""},
+      {"\")\"", "\")"},
+  }};
+  for (const auto& [from, to] : kSteps) text = ReplaceChars(text, from, to);
+  return text;
+}
+
+}  // namespace
+
+bool HasOperatorToken(std::string_view text) {
+  static constexpr std::array<std::string_view, 9> kTokens = {"and", "or", "not", "*", "+",
+                                                             "-",   "!",  "&",   "|"};
+  if (text.empty()) return false;
+  const std::size_t second = GbkCharLength(text, 0);
+  for (std::string_view token : kTokens) {
+    if (FindChars(text, token, second) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+std::string ParseKeywordExpression(std::string_view column, std::string_view input) {
+  const std::string quoted = QuoteOperands(input);
+  std::string out;
+  out.reserve(quoted.size() * 2);
+  bool opening = true;
+  for (char c : quoted) {
+    if (c != '"') {
+      out.push_back(c);
+    } else if (opening) {
+      out.append(column).append("=%");
+      opening = false;
+    } else {
+      out.push_back('%');
+      opening = true;
+    }
+  }
+  return out;
+}
+
+std::string ParseTextExpression(std::string_view input) {
+  std::string out = QuoteOperands(input);
+  std::erase(out, '"');
+  return out;
+}
+
+}  // namespace lawsearch::query

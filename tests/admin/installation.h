@@ -1,0 +1,119 @@
+// A temporary installation directory for the administration tests, with a settings
+// file pointing at it and an extension object over an engine that opens nothing.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/engine.h"
+#include "frame/extension.h"
+#include "frame/settings.h"
+
+namespace lawsearch::admin::testing {
+
+// Every operation fails; the administration commands never reach the engine.
+class ClosedEngine : public engine::Engine {
+ public:
+  int EngineInit(std::string_view) override { return -1; }
+  engine::Handle EngineConnect(std::string_view) override { return 0; }
+  void EngineClose(engine::Handle) override {}
+  std::string EngineErrorText(int) override { return "closed"; }
+  int ListObjects(engine::Handle, engine::Handle*, engine::ObjectKind, std::string_view,
+                  std::string_view) override { return -1; }
+  int GetListEntry(engine::Handle, engine::ListEntry*, int) override { return -1; }
+  void FreeList(engine::Handle) override {}
+  engine::Handle Search(engine::Handle, engine::ResultInfo*, std::string_view, std::string_view,
+                        std::string_view) override { return 0; }
+  engine::Handle SearchCounted(engine::Handle, int*, std::string_view, std::string_view) override {
+    return 0;
+  }
+  int ReopenResult(engine::Handle, engine::ResultInfo*, std::string*) override { return -1; }
+  void FreeResult(engine::Handle) override {}
+  void SetExpansion(engine::Handle, bool) override {}
+  int PrepareHits(engine::Handle, std::string_view) override { return -1; }
+  int GetHitInfo(engine::Handle, engine::HitInfo*, int, std::string_view) override { return -1; }
+  int ReadField(engine::Handle, std::string*, int, std::string_view, int) override { return -1; }
+  int ReadFieldPart(engine::Handle, std::string*, int, std::string_view, std::int64_t, int) override {
+    return -1;
+  }
+  int SetRecordFormat(engine::Handle, char, std::string_view) override { return -1; }
+  int ImportFile(engine::Handle, engine::ResultInfo*, std::string_view, std::string_view) override {
+    return -1;
+  }
+  int AppendRecord(engine::Handle, std::string_view, std::string_view) override { return -1; }
+  int DeleteRecords(engine::Handle, std::string_view, std::string_view) override { return -1; }
+};
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A fresh directory, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device rd;
+    path_ = std::filesystem::temp_directory_path() /
+            ("lawsearch-admin-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// <dir>/setup is the installation; <dir>/settings.ini names it.
+class Installation {
+ public:
+  explicit Installation(const std::string& extra_settings = "") {
+    std::filesystem::create_directories(setup());
+    WriteSettings(extra_settings);
+    settings_ = std::make_unique<frame::Settings>(settings_path().string());
+    ext_ = std::make_unique<frame::SearchExtension>(engine_, *settings_);
+  }
+
+  std::filesystem::path setup() const { return dir_.path() / "setup"; }
+  std::filesystem::path settings_path() const { return dir_.path() / "settings.ini"; }
+  std::filesystem::path allow_list() const { return setup() / "IpAllowList.ini"; }
+  std::filesystem::path base_list() const { return setup() / "lawfile" / "system" / "BASEADD.DIC"; }
+
+  // Rewrites the settings file: the setup path plus `extra` lines.
+  void WriteSettings(const std::string& extra) {
+    WriteBytes(settings_path(),
+               "[Software\\Velquist]\nedn15setuppath=" + setup().string() + "\n" + extra);
+  }
+
+  frame::SearchExtension& ext() { return *ext_; }
+  const frame::Settings& settings() { return *settings_; }
+
+ private:
+  TempDir dir_;
+  ClosedEngine engine_;
+  std::unique_ptr<frame::Settings> settings_;
+  std::unique_ptr<frame::SearchExtension> ext_;
+};
+
+// One 32-byte record as the list files hold it.
+inline std::string Record(const std::string& start, const std::string& end) {
+  std::string r(32, '\0');
+  r.replace(0, start.size(), start);
+  r.replace(16, end.size(), end);
+  return r;
+}
+
+}  // namespace lawsearch::admin::testing

@@ -1,0 +1,97 @@
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_admin.h"
+#include "engine/new_engine.h"
+#include "engine/schema.h"
+#include "engine_dir.h"
+
+namespace lawsearch::engine {
+namespace {
+
+using testing::kAccess;
+using testing::TempEngineDir;
+
+TEST(EngineConnect, AccessStringIsCheckedAndStoredOnlyAsHash) {
+  TempEngineDir dir;
+  std::string stored;
+  {
+    std::FILE* f = std::fopen((dir.path() + "/system/access.hash").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    char buffer[512];
+    stored.assign(buffer, std::fread(buffer, 1, sizeof buffer, f));
+    std::fclose(f);
+  }
+  EXPECT_EQ(stored.find(kAccess), std::string::npos);
+
+  auto engine = NewEngine();
+  ASSERT_GE(engine->EngineInit(dir.path()), 0);
+  EXPECT_EQ(engine->EngineConnect("wrongwrong12"), 0);
+  EXPECT_EQ(engine->EngineErrorText(256), "连接引擎失败：访问口令错误");
+  EXPECT_EQ(engine->EngineConnect(""), 0);
+  Handle c = engine->EngineConnect(kAccess);
+  EXPECT_GT(c, 0);
+  engine->EngineClose(c);
+  Handle list = 0;
+  EXPECT_LT(engine->ListObjects(c, &list, ObjectKind::kTables, "*", ""), 0);
+}
+
+TEST(EngineConnect, FailedStartUpErrorIsSeenByOtherThreads) {
+  auto engine = NewEngine();
+  EXPECT_LT(engine->EngineInit("/nonexistent/engine/dir"), 0);
+  EXPECT_EQ(engine->EngineConnect(kAccess), 0);
+  std::string seen;
+  std::thread([&] { seen = engine->EngineErrorText(256); }).join();
+  EXPECT_EQ(seen, "引擎尚未初始化，无法连接");
+  // Cut to the buffer without splitting a character: 2 bytes per character here.
+  std::thread([&] { seen = engine->EngineErrorText(6); }).join();
+  EXPECT_EQ(seen, "引擎");
+}
+
+TEST(Schema, ParsesColumnsTypesAndKeys) {
+  Schema schema;
+  std::string error;
+  ASSERT_TRUE(ParseSchema("唯一标志:number:key\n法规标题:char\n\n全文:text\n发布日期:date\nHtmGid:number:KEY\n",
+                          &schema, &error))
+      << error;
+  ASSERT_EQ(schema.columns.size(), 5u);
+  EXPECT_EQ(schema.columns[0].type, ColumnType::kNumber);
+  EXPECT_TRUE(schema.columns[0].key);
+  EXPECT_EQ(schema.columns[2].type, ColumnType::kText);
+  EXPECT_EQ(schema.Find("htmgid"), 4);
+  EXPECT_EQ(schema.KeyColumns(), (std::vector<int>{0, 4}));
+  Schema again;
+  ASSERT_TRUE(ParseSchema(FormatSchema(schema), &again, &error));
+  EXPECT_EQ(FormatSchema(again), FormatSchema(schema));
+
+  struct Bad {
+    const char* text;
+    const char* error;
+  };
+  for (const Bad& bad : {Bad{"a:char\nb\n", "表结构第2行格式错误，应为 列名:类型[:key]"},
+                         Bad{"a:blob\n", "表结构第1行的类型未知（应为 char、text、date 或 number）"},
+                         Bad{"a:char\nA:text\n", "表结构第2行的列名重复"}, Bad{"\n", "表结构中没有列"}}) {
+    EXPECT_FALSE(ParseSchema(bad.text, &schema, &error)) << bad.text;
+    EXPECT_EQ(error, bad.error);
+  }
+}
+
+TEST(EngineAdmin, TablesAndViewsAreRegistered) {
+  TempEngineDir dir;
+  Schema schema;
+  std::string error;
+  ASSERT_TRUE(ParseSchema("唯一标志:number:key\n标题:char\n", &schema, &error));
+  EXPECT_TRUE(CreateTable(dir.path(), "chl", schema, &error)) << error;
+  EXPECT_TRUE(CreateTable(dir.path(), "lar", schema, &error)) << error;
+  EXPECT_FALSE(CreateTable(dir.path(), "CHL", schema, &error));
+  EXPECT_FALSE(CreateTable(dir.path(), "../x", schema, &error));
+  EXPECT_TRUE(CreateView(dir.path(), "all", {"chl", "lar"}, &error)) << error;
+  EXPECT_FALSE(CreateView(dir.path(), "bad", {"chl", "nope"}, &error));
+  EXPECT_TRUE(TableExists(dir.path(), "chl"));
+  EXPECT_TRUE(TableExists(dir.path(), "ALL"));
+  EXPECT_FALSE(TableExists(dir.path(), "bad"));
+}
+
+}  // namespace
+}  // namespace lawsearch::engine
