@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -67,7 +68,7 @@ std::string AccessLog::Format(const AccessRecord& r) {
     AppendPrintable(&line, command, 64);
   }
   char tail[96];
-  long long micros = std::chrono::duration_cast<std::chrono::microseconds>(r.elapsed).count();
+  long long micros = r.elapsed_us;
   std::snprintf(tail, sizeof tail, "\" %d %zu %lld.%03lldms", r.status, r.bytes, micros / 1000,
                 micros % 1000);
   line += tail;

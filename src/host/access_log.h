@@ -3,7 +3,6 @@
 // size and the time taken; never parameter values, cookies or other headers.
 #pragma once
 
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -20,7 +19,7 @@ struct AccessRecord {
   std::string_view query;    // only its command item is logged
   int status = 0;
   std::size_t bytes = 0;
-  std::chrono::steady_clock::duration elapsed{};
+  long long elapsed_us = 0;
 };
 
 class AccessLog {

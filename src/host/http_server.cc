@@ -1,17 +1,21 @@
 #include "host/http_server.h"
 
 #include <atomic>
+#include <chrono>
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/v6_only.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/string.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -44,6 +48,8 @@ constexpr std::size_t kReadChunk = 8192;
 constexpr std::size_t kLingerBytes = 2 * 1024 * 1024;
 constexpr auto kLingerTime = std::chrono::seconds(2);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+
+std::chrono::milliseconds Ms(long ms) { return std::chrono::milliseconds(ms); }
 
 bool IsHttpError(const beast::error_code& ec) {
   return &ec.category() == &http::make_error_code(http::error::bad_target).category();
@@ -137,7 +143,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (server_.stopping) return Close();
     if (buffer_.size() > 0) return ReadHeader();
     state_ = State::kIdle;
-    stream_.expires_after(options().idle_timeout);
+    stream_.expires_after(Ms(options().idle_timeout_ms));
     stream_.async_read_some(buffer_.prepare(kReadChunk),
                             beast::bind_front_handler(&Session::OnFirstBytes, shared_from_this()));
   }
@@ -156,7 +162,7 @@ class Session : public std::enable_shared_from_this<Session> {
     // its own once the header is in.
     parser_->header_limit(static_cast<std::uint32_t>(options().max_request_line + options().max_header_bytes + 8));
     parser_->body_limit(options().max_body_bytes);
-    stream_.expires_after(options().header_timeout);
+    stream_.expires_after(Ms(options().header_timeout_ms));
     http::async_read_header(stream_, buffer_, *parser_,
                             beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
   }
@@ -184,7 +190,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (parser_->is_done()) return Process();
     if (SameNoCase(request[http::field::expect], "100-continue")) {
       static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      stream_.expires_after(options().write_timeout);
+      stream_.expires_after(Ms(options().write_timeout_ms));
       asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
                           if (ec) return self->Close();
@@ -196,7 +202,7 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void ReadBody() {
-    stream_.expires_after(options().header_timeout);
+    stream_.expires_after(Ms(options().header_timeout_ms));
     http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnBody, shared_from_this()));
   }
 
@@ -239,7 +245,8 @@ class Session : public std::enable_shared_from_this<Session> {
     if (server_.log == nullptr) return;
     std::string_view path, query;
     SplitTarget(target, &path, &query);
-    server_.log->Write({peer_.remote_addr, method, path, query, status, bytes, Clock::now() - started_});
+    long long elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
+    server_.log->Write({peer_.remote_addr, method, path, query, status, bytes, elapsed});
   }
 
   // Answers a request that cannot be read on and closes the connection.
@@ -282,7 +289,7 @@ class Session : public std::enable_shared_from_this<Session> {
       response_.body().clear();
       response_.content_length(size);
     }
-    stream_.expires_after(options().write_timeout);
+    stream_.expires_after(Ms(options().write_timeout_ms));
     http::async_write(stream_, response_, beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
   }
 
@@ -382,7 +389,7 @@ void HttpServer::Impl::DoStop() {
   // Requests still running after the grace time are abandoned.
   watchdog = std::thread([this] {
     std::unique_lock<std::mutex> lock(done_mutex);
-    if (!done_cv.wait_for(lock, options.stop_grace, [this] { return done; })) ioc.stop();
+    if (!done_cv.wait_for(lock, Ms(options.stop_grace_ms), [this] { return done; })) ioc.stop();
   });
 }
 

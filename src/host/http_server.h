@@ -3,7 +3,6 @@
 // client can get around, and a graceful stop on SIGINT/SIGTERM.
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -22,10 +21,11 @@ struct ServerOptions {
   std::size_t max_request_line = 32 * 1024;  // 414 beyond
   std::size_t max_header_bytes = 16 * 1024;  // 431 beyond
   std::size_t max_body_bytes = 1024 * 1024;  // 413 beyond
-  std::chrono::milliseconds header_timeout{10000};  // first byte to end of headers (and body)
-  std::chrono::milliseconds idle_timeout{60000};    // between requests of a connection
-  std::chrono::milliseconds write_timeout{60000};
-  std::chrono::milliseconds stop_grace{30000};      // in-flight requests after a stop
+  // Milliseconds (this header stays free of <chrono>, which GBK literals cannot build).
+  long header_timeout_ms = 10000;  // first byte to end of headers, and again for the body
+  long idle_timeout_ms = 60000;    // between requests of a connection
+  long write_timeout_ms = 60000;
+  long stop_grace_ms = 30000;      // in-flight requests after a stop
 };
 
 class HttpServer {

@@ -28,8 +28,8 @@ const std::vector<Command>& Commands() {
   return table;
 }
 
-const Command* FindCommand(std::string_view name) {
-  for (const Command& c : Commands()) {
+const Command* FindCommand(const std::vector<Command>& table, std::string_view name) {
+  for (const Command& c : table) {
     if (SameName(c.name, name)) return &c;
   }
   return nullptr;

@@ -48,8 +48,8 @@ struct Command {
 // The whole table, built once.
 const std::vector<Command>& Commands();
 
-// The row named `name` (without regard to case), or nullptr.
-const Command* FindCommand(std::string_view name);
+// The row of `table` named `name` (without regard to case), or nullptr.
+const Command* FindCommand(const std::vector<Command>& table, std::string_view name);
 
 // ---- row builders ----
 

@@ -176,10 +176,12 @@ CommandCall SplitCommand(const Request& request) {
   return call;
 }
 
-Response Dispatch(SearchExtension& ext, const Request& request) {
+Response Dispatch(SearchExtension& ext, const Request& request) { return Dispatch(ext, request, Commands()); }
+
+Response Dispatch(SearchExtension& ext, const Request& request, const std::vector<Command>& table) {
   CommandCall call = SplitCommand(request);
   std::string_view name = call.name.empty() ? kDefaultCommand : std::string_view(call.name);
-  const Command* command = FindCommand(name);
+  const Command* command = FindCommand(table, name);
   if (command == nullptr) return ErrorPage(400, "未知的命令: " + Echo(name));
   std::vector<ArgValue> args;
   if (std::optional<Response> error = ConvertArgs(*command, call.params, &args)) return *error;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame/context.h"
 #include "frame/extension.h"
@@ -25,5 +26,9 @@ CommandCall SplitCommand(const Request& request);
 // required argument or a malformed int answers 400 with a short page naming it. A
 // handler's exception answers 500.
 Response Dispatch(SearchExtension& ext, const Request& request);
+
+struct Command;
+// As above, over the commands of `table`.
+Response Dispatch(SearchExtension& ext, const Request& request, const std::vector<Command>& table);
 
 }  // namespace lawsearch::frame::commands
