@@ -1,5 +1,6 @@
 #include "frame/commands/command_table.h"
 
+#include "admin/admin_link.h"
 #include "frame/commands/default_page.h"
 
 namespace lawsearch::frame::commands {
@@ -24,6 +25,7 @@ const std::vector<Command>& Commands() {
   // are its ArgSpecs (Arg = with default, Required = without).
   static const std::vector<Command> table = {
       NoArgs<&Default>("Default"),
+      Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;
 }
