@@ -13,6 +13,9 @@ namespace lawsearch::catalogue {
 // none, or one of 20 bytes or more) and the setting lastupdate, both with every "." removed,
 // compared byte by byte. Without a connection: today's date alone ("yyyymmdd").
 std::string DataUpdateTime(const frame::EngineConnection& connection, const frame::SearchToolkit& toolkit);
+inline std::string DataUpdateTime(const frame::SearchExtension& ext) {
+  return DataUpdateTime(ext.m_engine, ext.m_toolkit);
+}
 
 // `pattern` with every "yyyy" replaced by the four-digit year of `date`, then every "mm" by
 // the two-digit month, then every "dd" by the two-digit day. An empty pattern is "yyyymmdd".
