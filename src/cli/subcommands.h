@@ -5,5 +5,6 @@ namespace lawsearch::cli {
 
 int RunServe(int argc, char** argv);
 int RunDemo(int argc, char** argv);
+int RunImportCorpus(int argc, char** argv);
 
 }  // namespace lawsearch::cli
