@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "admin/login_page.h"
+#include "catalogue/catalogue_script.h"
 #include "cli/console.h"
 #include "cli/subcommands.h"
 #include "engine/new_engine.h"
@@ -37,7 +38,12 @@ std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) {
 }
 
 // Assets under /weblaw/ made at run time, one row each.
-host::GeneratedAssets GeneratedAssets(frame::SearchExtension& ext) { return {}; }
+host::GeneratedAssets GeneratedAssets(frame::SearchExtension& ext) {
+  return {
+      // The catalogue's libraries and field tables, so the forms draw the server's own fields.
+      {"js/catalogue.js", [] { return catalogue::CatalogueScript(); }},
+  };
+}
 
 // The cores this process may run on.
 int Cores() {
