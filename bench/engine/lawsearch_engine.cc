@@ -1,0 +1,204 @@
+#include "lawsearch_engine.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <time.h>
+
+#include "charset.h"
+#include "corpus.h"
+#include "engine/engine.h"
+#include "engine/engine_admin.h"
+#include "engine/new_engine.h"
+#include "engine/schema.h"
+
+namespace lawsearch::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Handle;
+
+constexpr char kAccess[] = "benchaccess1";  // 12 characters, as EngineConnect requires
+constexpr char kTable[] = "laws";
+// Column names (plain literals are GBK).
+constexpr char kKey[] = "唯一标志";
+constexpr char kTitle[] = "法规标题";
+constexpr char kText[] = "全文";
+constexpr char kLevel[] = "效力级别";
+constexpr char kDate[] = "发布日期";
+
+double Seconds() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// True when a value line would read as a field line ("<NAME>=...") or as "<REC>".
+bool NeedsEscape(std::string_view line) {
+  if (line.empty() || line[0] != '<') return false;
+  if (line.substr(0, 5) == "<REC>") return true;
+  size_t close = line.find('>');
+  return close != std::string_view::npos && close + 1 < line.size() && line[close + 1] == '=';
+}
+
+void WriteField(std::ofstream& out, const char* column, std::string_view value) {
+  out << '<' << column << ">=";
+  bool first = true;
+  for (size_t at = 0; at <= value.size();) {
+    size_t end = value.find('\n', at);
+    if (end == std::string_view::npos) end = value.size();
+    std::string_view line = value.substr(at, end - at);
+    if (!first) out << '\n';
+    if (!first && NeedsEscape(line)) out << '\\';
+    out << line;
+    first = false;
+    at = end + 1;
+  }
+  out << '\n';
+}
+
+class LawsearchEngine : public BenchEngine {
+ public:
+  explicit LawsearchEngine(std::string dir) : dir_(std::move(dir)) {}
+  ~LawsearchEngine() override {
+    if (engine_ && connection_) engine_->EngineClose(connection_);
+  }
+  std::string Name() const override { return "ours"; }
+  bool Import(const Corpus& corpus, std::string* error) override;
+  double ImportSeconds() const override { return import_seconds_; }
+  std::string ImportNote() const override { return note_; }
+  QueryResult Run(const Query& query) override;
+
+ private:
+  std::string LastError() { return GbkToUtf8(engine_->EngineErrorText(1024)); }
+  std::string Expression(const Query& q) const;
+
+  std::string dir_;
+  std::unique_ptr<engine::Engine> engine_;
+  Handle connection_ = 0;
+  double import_seconds_ = -1;
+  std::string note_;
+};
+
+bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
+  double start = Seconds();
+  std::string engine_dir = dir_ + "/engine";
+  std::string data_file = dir_ + "/laws.txt";
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  {
+    std::ofstream out(data_file, std::ios::binary);
+    for (size_t n = 0; n < corpus.size(); ++n) {
+      const Document& d = corpus.gbk[corpus.base(n)];
+      out << "<REC>\n";
+      WriteField(out, kKey, std::to_string(n + 1));
+      WriteField(out, kTitle, d.title);
+      WriteField(out, kText, d.text);
+      WriteField(out, kLevel, d.level);
+      WriteField(out, kDate, d.date);
+    }
+    if (!out.good()) {
+      *error = "cannot write " + data_file;
+      return false;
+    }
+  }
+  double written = Seconds();
+  engine::Schema schema;
+  std::string schema_text = std::string(kKey) + ":number:key\n" + kTitle + ":char\n" + kText + ":text\n" +
+                            kLevel + ":char\n" + kDate + ":date\n";
+  if (!engine::ParseSchema(schema_text, &schema, error) ||
+      !engine::CreateEngineDirectory(engine_dir, kAccess, error) ||
+      !engine::CreateTable(engine_dir, kTable, schema, error)) {
+    *error = "ours: " + GbkToUtf8(*error);
+    return false;
+  }
+  engine_ = engine::NewEngine();
+  if (engine_->EngineInit(engine_dir) < 0 || (connection_ = engine_->EngineConnect(kAccess)) == 0) {
+    *error = "ours: cannot open the engine directory: " + LastError();
+    return false;
+  }
+  double import_start = Seconds();
+  engine::ResultInfo info;
+  int loaded = engine_->ImportFile(connection_, &info, kTable, data_file);
+  import_seconds_ = Seconds() - import_start;
+  if (loaded < 0) {
+    *error = "ours: ImportFile failed: " + LastError();
+    return false;
+  }
+  if (static_cast<size_t>(loaded) != corpus.size()) {
+    *error = "ours: ImportFile loaded " + std::to_string(loaded) + " records of " + std::to_string(corpus.size());
+    return false;
+  }
+  char note[160];
+  snprintf(note, sizeof note, "(data file of %.0f MB written in %.2f s, not counted)",
+           fs::file_size(data_file) / 1e6, written - start);
+  note_ = note;
+  return true;
+}
+
+// The expression in the engine's language: conditions joined by "and", the full-text
+// keywords last as one keyword expression of the column named there.
+std::string LawsearchEngine::Expression(const Query& q) const {
+  std::string e;
+  auto cond = [&](const std::string& c) { e += (e.empty() ? "" : " and ") + c; };
+  for (const auto& w : q.title_all) cond(std::string(kTitle) + "=%" + Utf8ToGbk(w, nullptr) + "%");
+  if (!q.level.empty()) cond(std::string(kLevel) + "=" + Utf8ToGbk(q.level, nullptr));
+  if (!q.date_from.empty()) cond(std::string(kDate) + ">=" + q.date_from);
+  if (!q.date_to.empty()) cond(std::string(kDate) + "<=" + q.date_to);
+  std::string text;
+  for (const auto& w : q.text_all) {
+    text += (text.empty() ? std::string(kText) + "=" : std::string(" and ")) + Utf8ToGbk(w, nullptr);
+  }
+  for (const auto& w : q.text_none) text += " not " + Utf8ToGbk(w, nullptr);
+  if (!text.empty()) cond(text);
+  return e;
+}
+
+QueryResult LawsearchEngine::Run(const Query& q) {
+  QueryResult r;
+  std::string expression = Expression(q);
+  if (q.work == Work::kCount) {
+    int count = 0;
+    Handle result = engine_->SearchCounted(connection_, &count, kTable, expression);
+    if (result == 0) {
+      r.error = "ours: " + LastError();
+      return r;
+    }
+    r.count = count;
+    engine_->FreeResult(result);
+    return r;
+  }
+  std::string sort = q.work == Work::kTopByDate ? "-" + std::string(kDate)
+                     : q.work == Work::kTopByRelevance ? "RELEVANCE"
+                                                        : "";
+  engine::ResultInfo info;
+  Handle result = engine_->Search(connection_, &info, kTable, expression, sort);
+  if (result == 0) {
+    r.error = "ours: " + LastError();
+    return r;
+  }
+  r.count = info.records;
+  if (q.work == Work::kCountOccurrences) r.occurrences = info.keys;
+  if (q.work == Work::kTopByDate || q.work == Work::kTopByRelevance) {
+    std::string key, title, date;
+    for (int i = 0; i < kTopRows && i < info.records; ++i) {
+      if (engine_->ReadField(result, &key, i, kKey) < 0 || engine_->ReadField(result, &title, i, kTitle) < 0 ||
+          engine_->ReadField(result, &date, i, kDate) < 0) {
+        r.error = "ours: ReadField failed: " + LastError();
+        break;
+      }
+      r.top_ids.push_back(std::atoll(key.c_str()));
+      r.top_dates.push_back(date);
+    }
+  }
+  engine_->FreeResult(result);
+  return r;
+}
+
+}  // namespace
+
+std::unique_ptr<BenchEngine> NewLawsearchEngine(const std::string& dir) {
+  return std::make_unique<LawsearchEngine>(dir);
+}
+
+}  // namespace lawsearch::bench

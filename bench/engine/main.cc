@@ -1,0 +1,241 @@
+// The engine benchmark: loads the law corpus into our engine and two peers, runs the query
+// mix on each (warm, single thread, in process) and prints medians, counts and ratios.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+#include "corpus.h"
+#include "groonga_engine.h"
+#include "query_mix.h"
+#include "scan_engine.h"
+#include "sqlite_engine.h"
+#include "lawsearch_engine.h"
+
+namespace lawsearch::bench {
+namespace {
+
+// <chrono> does not compile with a GBK execution character set (its "\u00b5s"), so the
+// monotonic clock is read directly.
+struct Clock {
+  using time_point = double;  // milliseconds
+  static time_point now() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+  }
+};
+
+double MillisecondsSince(Clock::time_point start) { return Clock::now() - start; }
+
+struct Options {
+  std::string corpus = LAWSEARCH_CORPUS;
+  std::string work = "/tmp/lawsearch-engine-bench";
+  int copies = 1;
+  bool ours = true;
+  bool scan = true;
+  double budget_ms = 1000;  // time spent repeating one query on one engine
+  int min_reps = 5;
+  int max_reps = 5000;
+  std::vector<std::string> only;  // query names, empty = all
+};
+
+void Usage() {
+  std::fprintf(stderr,
+               "usage: engine_bench [--corpus DIR] [--copies N] [--work DIR] [--skip-ours] [--skip-scan]\n"
+               "                    [--budget-ms MS] [--min-reps N] [--queries Q1,Q3,...]\n");
+}
+
+bool ParseOptions(int argc, char** argv, Options* o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    const char* v = nullptr;
+    if (a == "--skip-ours") {
+      o->ours = false;
+    } else if (a == "--skip-scan") {
+      o->scan = false;
+    } else if (a == "--corpus" && (v = value())) {
+      o->corpus = v;
+    } else if (a == "--work" && (v = value())) {
+      o->work = v;
+    } else if (a == "--copies" && (v = value())) {
+      o->copies = std::max(1, std::atoi(v));
+    } else if (a == "--budget-ms" && (v = value())) {
+      o->budget_ms = std::atof(v);
+    } else if (a == "--min-reps" && (v = value())) {
+      o->min_reps = std::max(1, std::atoi(v));
+    } else if (a == "--queries" && (v = value())) {
+      std::string list = v;
+      for (size_t at = 0; at <= list.size();) {
+        size_t comma = std::min(list.find(',', at), list.size());
+        if (comma > at) o->only.push_back(list.substr(at, comma - at));
+        at = comma + 1;
+      }
+    } else {
+      Usage();
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Timing {
+  QueryResult result;  // of the first (warm-up) run
+  double median_ms = -1;
+  int reps = 0;
+};
+
+Timing TimeQuery(BenchEngine& engine, const Query& q, const Options& o) {
+  Timing t;
+  t.result = engine.Run(q);  // warms caches; its answer is the one checked
+  if (!t.result.error.empty()) return t;
+  std::vector<double> times;
+  auto start = Clock::now();
+  while (static_cast<int>(times.size()) < o.max_reps &&
+         (static_cast<int>(times.size()) < o.min_reps || MillisecondsSince(start) < o.budget_ms)) {
+    auto s = Clock::now();
+    QueryResult r = engine.Run(q);
+    times.push_back(MillisecondsSince(s));
+  }
+  std::sort(times.begin(), times.end());
+  size_t n = times.size();
+  t.median_ms = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+  t.reps = static_cast<int>(n);
+  return t;
+}
+
+// Compares an engine's answer with the reference; prints a MISMATCH line per difference.
+bool Agrees(const Query& q, const std::string& name, const QueryResult& r, const std::string& ref_name,
+            const QueryResult& ref) {
+  bool ok = true;
+  if (r.count != ref.count) {
+    std::printf("MISMATCH %s %s: count %lld, %s has %lld\n", q.name.c_str(), name.c_str(),
+                static_cast<long long>(r.count), ref_name.c_str(), static_cast<long long>(ref.count));
+    ok = false;
+  }
+  if (q.work == Work::kCountOccurrences && r.occurrences != ref.occurrences) {
+    std::printf("MISMATCH %s %s: occurrences %lld, %s has %lld\n", q.name.c_str(), name.c_str(),
+                static_cast<long long>(r.occurrences), ref_name.c_str(),
+                static_cast<long long>(ref.occurrences));
+    ok = false;
+  }
+  if (q.work == Work::kTopByDate && r.top_dates != ref.top_dates) {
+    std::string mine, theirs;
+    for (const auto& d : r.top_dates) mine += (d.empty() ? "-" : d) + " ";
+    for (const auto& d : ref.top_dates) theirs += (d.empty() ? "-" : d) + " ";
+    std::printf("MISMATCH %s %s: first dates %s; %s has %s\n", q.name.c_str(), name.c_str(), mine.c_str(),
+                ref_name.c_str(), theirs.c_str());
+    ok = false;
+  }
+  if ((q.work == Work::kTopByDate || q.work == Work::kTopByRelevance) &&
+      static_cast<std::int64_t>(r.top_ids.size()) != std::min<std::int64_t>(kTopRows, ref.count)) {
+    std::printf("MISMATCH %s %s: %zu first rows, expected %lld\n", q.name.c_str(), name.c_str(),
+                r.top_ids.size(), static_cast<long long>(std::min<std::int64_t>(kTopRows, ref.count)));
+    ok = false;
+  }
+  return ok;
+}
+
+int Main(int argc, char** argv) {
+  Options o;
+  if (!ParseOptions(argc, argv, &o)) return 2;
+  std::string error;
+  Corpus corpus;
+  auto start = Clock::now();
+  if (!ReadCorpus(o.corpus, o.copies, &corpus, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("corpus: %zu documents x %d copies = %zu records, %.1f MB of UTF-8 text per copy, "
+              "%lld characters without a GBK form replaced; read in %.1f s\n",
+              corpus.gbk.size(), corpus.copies, corpus.size(), corpus.bytes_utf8 / 1e6,
+              static_cast<long long>(corpus.replaced), MillisecondsSince(start) / 1000);
+
+  std::filesystem::create_directories(o.work);
+  std::vector<std::unique_ptr<BenchEngine>> engines;
+  if (o.ours) engines.push_back(NewLawsearchEngine(o.work + "/lawsearch"));
+  engines.push_back(std::make_unique<SqliteEngine>(o.work + "/sqlite.db"));
+  engines.push_back(std::make_unique<GroongaEngine>(o.work + "/groonga"));
+  if (o.scan) engines.push_back(std::make_unique<ScanEngine>());
+
+  std::vector<double> import_s;
+  for (size_t i = 0; i < engines.size(); ++i) {
+    BenchEngine& e = *engines[i];
+    std::fflush(stdout);
+    auto s = Clock::now();
+    if (!e.Import(corpus, &error)) {
+      std::printf("import %-8s FAILED: %s\n", e.Name().c_str(), error.c_str());
+      if (i == 0 && o.ours) {  // our engine not ready: the peers still run
+        std::printf("continuing without our engine\n");
+        engines.erase(engines.begin());
+        o.ours = false;
+        --i;
+        continue;
+      }
+      return 1;
+    }
+    double seconds = e.ImportSeconds() >= 0 ? e.ImportSeconds() : MillisecondsSince(s) / 1000;
+    import_s.push_back(seconds);
+    std::printf("import %-8s %8.2f s %s\n", e.Name().c_str(), seconds, e.ImportNote().c_str());
+  }
+
+  std::printf("\n%-4s", "q");
+  for (auto& e : engines) std::printf(" %10s", (e->Name() + " ms").c_str());
+  std::printf(" %7s %8s %10s  %s\n", "ratio", "count", "occur", "what");
+  bool all_agree = true;
+  for (const Query& q : QueryMix()) {
+    if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), q.name) == o.only.end()) continue;
+    std::vector<Timing> timings;
+    for (auto& e : engines) {
+      std::fflush(stdout);
+      timings.push_back(TimeQuery(*e, q, o));
+    }
+    // The reference is the scan when it ran, else the first peer.
+    size_t ref = engines.size() - 1;
+    if (!o.scan) ref = o.ours ? 1 : 0;
+    for (size_t i = 0; i < engines.size(); ++i) {
+      if (!timings[i].result.error.empty()) {
+        std::printf("MISMATCH %s %s: failed: %s\n", q.name.c_str(), engines[i]->Name().c_str(),
+                    timings[i].result.error.c_str());
+        all_agree = false;
+      } else if (i != ref) {
+        all_agree &= Agrees(q, engines[i]->Name(), timings[i].result, engines[ref]->Name(), timings[ref].result);
+      }
+    }
+    double fastest_peer = -1;
+    size_t first_peer = o.ours ? 1 : 0;
+    for (size_t i = first_peer; i < first_peer + 2; ++i) {
+      if (timings[i].median_ms >= 0 && (fastest_peer < 0 || timings[i].median_ms < fastest_peer)) {
+        fastest_peer = timings[i].median_ms;
+      }
+    }
+    std::printf("%-4s", q.name.c_str());
+    for (auto& t : timings) std::printf(" %10.3f", t.median_ms);
+    if (o.ours && timings[0].median_ms >= 0 && fastest_peer > 0) {
+      std::printf(" %7.2f", timings[0].median_ms / fastest_peer);
+    } else {
+      std::printf(" %7s", "-");
+    }
+    const QueryResult& r = timings[ref].result;
+    std::printf(" %8lld %10s  %s\n", static_cast<long long>(r.count),
+                r.occurrences >= 0 ? std::to_string(r.occurrences).c_str() : "-", q.what.c_str());
+  }
+  std::printf("\n%s\n", all_agree ? "all engines agree on counts, occurrences and first dates"
+                                   : "SOME ANSWERS DIFFER (see MISMATCH lines)");
+  if (o.ours && import_s.size() >= 3) {
+    double fastest = std::min(import_s[1], import_s[2]);
+    std::printf("import ratio ours / fastest peer: %.2f\n", import_s[0] / fastest);
+  }
+  return all_agree ? 0 : 3;
+}
+
+}  // namespace
+}  // namespace lawsearch::bench
+
+int main(int argc, char** argv) { return lawsearch::bench::Main(argc, argv); }

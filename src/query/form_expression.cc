@@ -1,0 +1,33 @@
+#include "query/form_expression.h"
+
+#include "catalogue/catalogue.h"
+#include "query/field_condition.h"
+#include "query/gbk_chars.h"
+
+namespace lawsearch::query {
+
+std::string BuildFormExpression(std::string_view library, std::string_view query) {
+  std::string expression;
+  for (const catalogue::FieldDescriptor& field : catalogue::SearchFields(library)) {
+    const std::string condition = BuildFieldCondition(field.ColumnName, field.Code, field.Kind, query);
+    if (condition.empty()) continue;
+    if (!expression.empty()) expression.append(" and ");
+    expression.append(condition);
+  }
+  return expression;
+}
+
+std::string_view LibraryCondition(std::string_view library) {
+  if (library == "ping") return "(全文=%评析%) AND (终审日期<2002)";
+  return {};
+}
+
+std::string AddLibraryCondition(std::string_view expression, std::string_view library) {
+  const std::string_view extra = LibraryCondition(library);
+  if (extra.empty()) return std::string(expression);
+  if (expression.empty()) return std::string(extra);
+  if (FindChars(expression, extra) != std::string_view::npos) return std::string(expression);
+  return std::string(expression).append(" and ").append(extra);
+}
+
+}  // namespace lawsearch::query
