@@ -16,6 +16,8 @@ struct Subcommand {
 constexpr Subcommand kSubcommands[] = {
     {"serve", lawsearch::cli::RunServe, "serve the search service over HTTP"},
     {"demo", lawsearch::cli::RunDemo, "write a sample installation into a directory"},
+    {"import-corpus", lawsearch::cli::RunImportCorpus, "import a directory of law texts into the libraries"},
+    {"admin-password", lawsearch::cli::RunAdminPassword, "set the administrator password in the settings file"},
 };
 
 void Usage(std::FILE* out) {
