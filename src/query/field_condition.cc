@@ -9,8 +9,9 @@
 namespace lawsearch::query {
 namespace {
 
+// A form value, every byte of it part of a whole character.
 std::string Param(std::string_view name, std::string_view query) {
-  return frame::GetQueryParam(name, query);
+  return WholeGbkChars(frame::GetQueryParam(name, query));
 }
 
 std::string Concat(std::initializer_list<std::string_view> parts) {

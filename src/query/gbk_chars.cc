@@ -35,4 +35,15 @@ std::string ReplaceChars(std::string_view text, std::string_view from, std::stri
   return out;
 }
 
+std::string WholeGbkChars(std::string_view text) {
+  std::string out(text);
+  for (std::size_t pos = 0; pos < out.size();) {
+    const auto byte = static_cast<unsigned char>(out[pos]);
+    const std::size_t n = GbkCharLength(out, pos);
+    if (n == 1 && byte >= 0x81 && byte <= 0xFE) out[pos] = '?';
+    pos += n;
+  }
+  return out;
+}
+
 }  // namespace lawsearch::query

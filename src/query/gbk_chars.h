@@ -20,4 +20,10 @@ std::size_t FindChars(std::string_view text, std::string_view pattern, std::size
 // right, continuing after each replacement. An empty `from` changes nothing.
 std::string ReplaceChars(std::string_view text, std::string_view from, std::string_view to);
 
+// `text` with every lead byte that has no trail byte after it (at the end, or before a
+// byte outside 0x40-0xFE, or 0x7F) written as "?". Such a byte is no character; left in
+// an expression, a reader that takes any byte after a lead byte as its trail would join
+// it with the "%", quote or space that follows and misread the expression.
+std::string WholeGbkChars(std::string_view text);
+
 }  // namespace lawsearch::query

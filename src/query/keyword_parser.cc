@@ -13,6 +13,8 @@ namespace {
 // gives empty output.
 std::string QuoteOperands(std::string_view input) {
   if (input.empty()) return {};
+  const std::string whole = WholeGbkChars(input);
+  input = whole;
 
   const std::size_t first = input.find_first_not_of(' ');
   std::string_view trimmed;

@@ -100,6 +100,8 @@ TEST(NormaliseDocNumber, TrailBytesAreNotBrackets) {
   const std::string bracket_trail = "\x81[" "\x81]";
   EXPECT_EQ(NormaliseDocNumber("a" + bracket_trail), "a" + bracket_trail);
   EXPECT_EQ(BuildFieldCondition("c", "x", "char", "x=" + bracket_trail), "c=%" + bracket_trail + "%");
+  EXPECT_EQ(BuildFieldCondition("c", "x", "list", "x=001\x81"), "c=%#001?%");
+  EXPECT_EQ(BuildFieldCondition("c", "x", "datetime", "bx=2001\x81"), "c>=2001?");
   // 0xB0 0xB5 then 0xDA 0xB0: the bytes B5 DA (第) straddle two characters.
   const std::string straddle = "\xB0\xB5\xDA\xB0";
   EXPECT_EQ(NormaliseDocNumber(straddle), straddle);

@@ -86,8 +86,11 @@ TEST(KeywordParser, TrailBytesAreNotOperators) {
 
   const std::string o_char = "\x81o";
   EXPECT_EQ(ParseKeywordExpression("c", "x" + o_char + "r"), "c=%x" + o_char + "r%");
-  // A lone lead byte at the end stands alone.
-  EXPECT_EQ(ParseKeywordExpression("c", "x|\x81"), "c=%x% or c=%\x81%");
+  // A lead byte without its trail byte is no character: written as "?" so that it cannot
+  // join the "%" or quote after it.
+  EXPECT_EQ(ParseKeywordExpression("c", "x|\x81"), "c=%x% or c=%?%");
+  EXPECT_EQ(ParseKeywordExpression("c", "x\x81&y"), "c=%x?% and c=%y%");
+  EXPECT_EQ(ParseTextExpression("\x81\"\x81 \x81\x7F"), "?? and ?\x7F");
 }
 
 TEST(KeywordParser, LongInputIsRewrittenWhole) {

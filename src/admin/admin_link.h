@@ -1,0 +1,24 @@
+// The administration command: edits of the two allow lists and the logout page.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "admin/list_file.h"
+#include "frame/context.h"
+#include "frame/extension.h"
+
+namespace lawsearch::admin {
+
+// `action` Logout answers the logout page to anyone (and expires the administrator
+// cookie); every other action needs the administrator. AddUserAllowIp, DelAllowIp and
+// DelAllAllowIp edit the allow list, AddUserAllowIpList, DelAllowIpList and
+// DelAllAllowIpList the base allow list; each answers its list's page showing the
+// records after the attempt. An unknown action writes nothing.
+void AdminLink(frame::SearchExtension& ext, frame::Context& ctx, const std::string& action,
+               const std::string& ip);
+
+// The list page's script block: var m_IpList=new Array("start,end","0",...);
+std::string IpListScript(const std::vector<IpRange>& records);
+
+}  // namespace lawsearch::admin

@@ -1,0 +1,139 @@
+#include "admin/login_page.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "admin/admin_login.h"
+#include "admin/admin_token.h"
+#include "engine/gbk.h"
+#include "frame/query_params.h"
+#include "resources/resources.h"
+
+namespace lawsearch::admin {
+
+namespace {
+
+constexpr std::string_view kPageResource = "admin/login.html";
+constexpr std::string_view kMessageMarker = "<!loginmessage>";
+constexpr std::string_view kDefaultModuleUrl = "/weblaw/lexora.dll";
+constexpr std::string_view kAfterLogin = "?AdminLink&action=AddUserAllowIp";
+
+constexpr std::string_view kNoPassword =
+    "尚未设置管理员密码。请在服务器上运行 lawsearch admin-password --settings 设置文件 设置密码。";
+constexpr std::string_view kOutOfStep =
+    "管理员设置不完整。请在服务器上重新运行 lawsearch admin-password --settings 设置文件。";
+constexpr std::string_view kWrongPassword = "密码不正确，请重新输入。";
+constexpr std::string_view kBusy = "系统正忙，请稍后再试。";
+constexpr std::string_view kTooManyHead = "登录失败次数过多，请 ";
+constexpr std::string_view kTooManyTail = " 秒后再试。";
+
+frame::Response Page(int status, std::string_view message) {
+  frame::Response r;
+  r.status = status;
+  r.headers = {{"Content-Type", std::string(frame::kPageContentType)},
+               {"Cache-Control", "no-store"},
+               {"X-Frame-Options", "DENY"}};
+  auto page = resources::Find(std::string(kPageResource));
+  r.body = page ? std::string(*page) : std::string();
+  std::string html;
+  if (!message.empty()) html = "<p class=\"login-message\" role=\"alert\">" + std::string(message) + "</p>";
+  std::size_t at = r.body.find(kMessageMarker);
+  if (at != std::string::npos) r.body.replace(at, kMessageMarker.size(), html);
+  return r;
+}
+
+// Frees one hash slot when it goes out of scope.
+class HashSlot {
+ public:
+  explicit HashSlot(std::counting_semaphore<64>& s) : s_(s), held_(s.try_acquire()) {}
+  ~HashSlot() {
+    if (held_) s_.release();
+  }
+  HashSlot(const HashSlot&) = delete;
+  HashSlot& operator=(const HashSlot&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  std::counting_semaphore<64>& s_;
+  bool held_;
+};
+
+std::string RemoteAddress(const frame::Request& request) {
+  auto it = request.server_variables.find("REMOTE_ADDR");
+  return it == request.server_variables.end() ? std::string() : it->second;
+}
+
+}  // namespace
+
+std::string FormField(std::string_view body, std::string_view name) {
+  std::size_t pos = 0;
+  while (pos <= body.size()) {
+    std::size_t end = body.find('&', pos);
+    if (end == std::string_view::npos) end = body.size();
+    std::string_view pair = body.substr(pos, end - pos);
+    std::size_t eq = pair.find('=');
+    if (eq != std::string_view::npos && pair.substr(0, eq) == name) {
+      std::string value(pair.substr(eq + 1));
+      std::replace(value.begin(), value.end(), '+', ' ');
+      return frame::PercentDecode(value);
+    }
+    pos = end + 1;
+  }
+  return {};
+}
+
+LoginPage::LoginPage(const frame::SearchExtension& ext, Options options)
+    : ext_(ext), throttle_(options.limits), hashes_(std::clamp(options.concurrent_hashes, 1, 64)) {}
+
+frame::Response LoginPage::Handle(const frame::Request& request) {
+  if (request.method == "POST") return CheckPassword(request);
+  return Page(200, "");
+}
+
+frame::Response LoginPage::CheckPassword(const frame::Request& request) {
+  std::string password_hash = ext_.ReadSetting(kPasswordHashSetting);
+  std::string token_hash = ext_.ReadSetting(kTokenHashSetting);
+  if (password_hash.empty() || token_hash.empty()) return Page(503, kNoPassword);
+
+  std::string address = RemoteAddress(request);
+  long long wait = throttle_.Begin(address, LoginThrottle::Now());
+  if (wait > 0) {
+    frame::Response r = Page(429, std::string(kTooManyHead) + std::to_string(wait) + std::string(kTooManyTail));
+    r.headers.emplace_back("Retry-After", std::to_string(wait));
+    return r;
+  }
+  HashSlot slot(hashes_);
+  if (!slot.held()) {
+    throttle_.Cancel(address);
+    frame::Response r = Page(503, kBusy);
+    r.headers.emplace_back("Retry-After", "1");
+    return r;
+  }
+
+  // The form is GBK; the hash was made from the password as typed in a terminal (UTF-8).
+  std::string password;
+  bool converted = engine::GbkToUtf8(FormField(request.body, "password"), &password);
+  bool ok = converted && VerifyPassword(password, password_hash);
+  if (!ok) {
+    throttle_.Finish(address, false, LoginThrottle::Now());
+    return Page(403, kWrongPassword);
+  }
+  std::optional<std::string> token = DeriveToken(password, token_hash);
+  if (!token) {
+    throttle_.Cancel(address);
+    return Page(500, kOutOfStep);
+  }
+  throttle_.Finish(address, true, LoginThrottle::Now());
+
+  std::string module_url = ext_.ReadSetting("moduleurl");
+  if (module_url.empty()) module_url = kDefaultModuleUrl;
+  frame::Response r;
+  r.status = 303;
+  r.headers = {{"Location", module_url + std::string(kAfterLogin)},
+               {"Set-Cookie", AdminCookieHeader(ext_, *token)},
+               {"Cache-Control", "no-store"},
+               {"Content-Type", std::string(frame::kPageContentType)}};
+  return r;
+}
+
+}  // namespace lawsearch::admin

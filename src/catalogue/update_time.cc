@@ -1,0 +1,62 @@
+#include "catalogue/update_time.h"
+
+#include <algorithm>
+
+#include <cstdio>
+
+#include "catalogue/library_schema.h"
+
+namespace lawsearch::catalogue {
+
+namespace {
+
+void ReplaceAll(std::string* text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size())) {
+    text->replace(at, from.size(), to);
+  }
+}
+
+std::string Digits(int value, int width) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%0*d", width, value);
+  return buf;
+}
+
+void RemoveDots(std::string* text) { text->erase(std::remove(text->begin(), text->end(), '.'), text->end()); }
+
+}  // namespace
+
+std::string FormatDate(std::string_view pattern, const std::tm& date) {
+  std::string out(pattern.empty() ? std::string_view("yyyymmdd") : pattern);
+  ReplaceAll(&out, "yyyy", Digits(date.tm_year + 1900, 4));
+  ReplaceAll(&out, "mm", Digits(date.tm_mon + 1, 2));
+  ReplaceAll(&out, "dd", Digits(date.tm_mday, 2));
+  return out;
+}
+
+std::string FormatToday(std::string_view pattern) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return FormatDate(pattern, local);
+}
+
+std::string DataUpdateTime(const frame::EngineConnection& connection, const frame::SearchToolkit& toolkit) {
+  std::string value = FormatToday("yyyymmdd");
+  if (connection.m_hConnection == 0) return value;
+  engine::Engine& engine = connection.engine();
+  engine::ResultInfo info;
+  engine::Handle result = engine.Search(connection.m_hConnection, &info, kUpdateTimeTable, "", "-UpTime");
+  if (result != 0 && info.records > 0) {
+    std::string uptime;
+    int n = engine.ReadField(result, &uptime, 0, "UpTime", 1023);
+    if (n >= 1 && n <= 19) value = uptime.substr(0, static_cast<std::size_t>(n));
+  }
+  engine.FreeResult(result);
+  std::string setting = toolkit.ReadSetting("lastupdate");
+  RemoveDots(&value);
+  RemoveDots(&setting);
+  return value > setting ? value : setting;
+}
+
+}  // namespace lawsearch::catalogue

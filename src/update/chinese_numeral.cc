@@ -1,0 +1,106 @@
+#include "update/chinese_numeral.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "update/gbk_scan.h"
+
+namespace lawsearch::update {
+namespace {
+
+// Digit value of the GBK character at `c` (two bytes), or -1.
+int DigitValue(std::string_view c) {
+  static constexpr std::array<std::string_view, 10> kDigits = {"零", "一", "二", "三", "四",
+                                                               "五", "六", "七", "八", "九"};
+  for (int i = 0; i < 10; ++i) {
+    if (c == kDigits[i]) return i;
+  }
+  if (c == "〇" || c == "○" || c == "Ｏ") return 0;
+  if (c == "两") return 2;
+  // Full-width digits ０-９ are A3B0-A3B9.
+  if (static_cast<unsigned char>(c[0]) == 0xA3 && static_cast<unsigned char>(c[1]) >= 0xB0 &&
+      static_cast<unsigned char>(c[1]) <= 0xB9) {
+    return static_cast<unsigned char>(c[1]) - 0xB0;
+  }
+  return -1;
+}
+
+int UnitValue(std::string_view c) {
+  if (c == "十") return 10;
+  if (c == "百") return 100;
+  if (c == "千") return 1000;
+  if (c == "万") return 10000;
+  return 0;
+}
+
+}  // namespace
+
+long ParseLeadingNumber(std::string_view text, std::size_t* length) {
+  *length = 0;
+  std::size_t pos = 0;
+  // ASCII digits.
+  long value = 0;
+  while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+    value = value * 10 + (text[pos] - '0');
+    if (value > 99999999) return -1;
+    ++pos;
+  }
+  if (pos > 0) {
+    *length = pos;
+    return value;
+  }
+  // Chinese numerals: digits with units (一百零五), or a plain digit string (二〇二三).
+  long total = 0;     // completed groups below 万
+  long section = 0;   // the part below 万 being read
+  int digit = -1;     // the digit waiting for its unit
+  bool any = false;
+  bool units_seen = false;
+  long plain = 0;     // the digit string read as positional digits
+  while (pos + 1 < text.size()) {
+    std::string_view c = text.substr(pos, 2);
+    int d = DigitValue(c);
+    int u = d < 0 ? UnitValue(c) : 0;
+    if (d < 0 && u == 0) break;
+    any = true;
+    if (d >= 0) {
+      plain = plain * 10 + d;
+      if (plain > 99999999) return -1;
+      digit = d;
+    } else if (u == 10000) {
+      units_seen = true;
+      section += digit > 0 ? digit : 0;
+      total += (section == 0 ? 1 : section) * 10000;
+      section = 0;
+      digit = -1;
+    } else {
+      units_seen = true;
+      section += (digit > 0 ? digit : 1) * u;  // 十 alone is ten
+      digit = -1;
+    }
+    pos += 2;
+  }
+  if (!any) return -1;
+  *length = pos;
+  if (!units_seen) return plain;
+  if (digit > 0) section += digit;
+  return total + section;
+}
+
+std::size_t ParseLeadingDate(std::string_view text, char out[11]) {
+  out[0] = 0;
+  std::size_t n = 0;
+  long year = ParseLeadingNumber(text, &n);
+  if (year < 1000 || year > 2999 || !StartsWith(text.substr(n), "年")) return 0;
+  std::size_t pos = n + 2;
+  long month = ParseLeadingNumber(text.substr(pos), &n);
+  if (month < 1 || month > 12 || !StartsWith(text.substr(pos + n), "月")) return 0;
+  pos += n + 2;
+  long day = ParseLeadingNumber(text.substr(pos), &n);
+  if (day < 1 || day > 31 || !StartsWith(text.substr(pos + n), "日")) return 0;
+  pos += n + 2;
+  std::snprintf(out, 11, "%04ld.%02ld.%02ld", year, month, day);
+  return pos;
+}
+
+}  // namespace lawsearch::update

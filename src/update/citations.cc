@@ -1,0 +1,132 @@
+#include "update/citations.h"
+
+#include "update/chinese_numeral.h"
+#include "update/gbk_scan.h"
+
+namespace lawsearch::update {
+namespace {
+
+constexpr std::string_view kOpen = "《";
+constexpr std::string_view kClose = "》";
+constexpr std::string_view kPrc = "中华人民共和国";
+
+// Reads "第N条" at the start of `text`; returns N and sets *length, or 0.
+long ReadArticle(std::string_view text, std::size_t* length) {
+  *length = 0;
+  if (!StartsWith(text, "第")) return 0;
+  std::size_t n = 0;
+  long value = ParseLeadingNumber(text.substr(2), &n);
+  if (value <= 0 || !StartsWith(text.substr(2 + n), "条")) return 0;
+  *length = 4 + n;
+  return value;
+}
+
+// Skips a qualifier after an article: 第二款, 第三项, 之一 (any number of them).
+std::size_t SkipQualifiers(std::string_view text) {
+  std::size_t pos = 0;
+  while (true) {
+    if (StartsWith(text.substr(pos), "之")) {
+      std::size_t n = 0;
+      if (ParseLeadingNumber(text.substr(pos + 2), &n) > 0) {
+        pos += 2 + n;
+        continue;
+      }
+    }
+    if (StartsWith(text.substr(pos), "第")) {
+      std::size_t n = 0;
+      std::string_view rest = text.substr(pos + 2);
+      if (ParseLeadingNumber(rest, &n) > 0 &&
+          (StartsWith(rest.substr(n), "款") || StartsWith(rest.substr(n), "项") ||
+           StartsWith(rest.substr(n), "目"))) {
+        pos += 4 + n;
+        continue;
+      }
+    }
+    return pos;
+  }
+}
+
+// A parenthesised note right after the title, as in 《…》（国家统计局令第1号）第四条.
+std::size_t SkipNote(std::string_view text) {
+  std::size_t pos = 0;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  if (!StartsWith(text.substr(pos), "（")) return 0;
+  std::size_t close = GbkFind(text, "）", pos);
+  if (close == std::string_view::npos || close - pos > 80) return 0;
+  pos = close + 2;
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  return pos;
+}
+
+}  // namespace
+
+std::vector<Citation> FindCitations(std::string_view text) {
+  std::vector<Citation> result;
+  std::size_t pos = 0;
+  while (true) {
+    std::size_t open = GbkFind(text, kOpen, pos);
+    if (open == std::string_view::npos) break;
+    std::size_t close = GbkFind(text, kClose, open + 2);
+    if (close == std::string_view::npos) break;
+    std::string_view title = text.substr(open + 2, close - open - 2);
+    pos = close + 2;
+    // A nested 《 before the 》 belongs to a title of its own.
+    std::size_t nested = GbkFind(title, kOpen);
+    if (nested != std::string_view::npos) {
+      pos = open + 2 + nested;
+      continue;
+    }
+    std::size_t at = pos + SkipNote(text.substr(pos));
+    std::size_t n = 0;
+    long article = ReadArticle(text.substr(at), &n);
+    while (article > 0) {
+      result.push_back({std::string(title), article});
+      at += n;
+      at += SkipQualifiers(text.substr(at));
+      pos = at;
+      // Further articles of the same title: 、第十八条 / 和第… / 及第… / 或者第… / 至第…
+      std::size_t sep = 0;
+      std::string_view rest = text.substr(at);
+      for (std::string_view joiner : {std::string_view("、"), std::string_view("和"),
+                                      std::string_view("及"), std::string_view("以及"),
+                                      std::string_view("或者"), std::string_view("或"),
+                                      std::string_view("至")}) {
+        if (StartsWith(rest, joiner)) {
+          sep = joiner.size();
+          break;
+        }
+      }
+      if (sep == 0) break;
+      article = ReadArticle(rest.substr(sep), &n);
+      if (article > 0) at += sep;
+    }
+  }
+  return result;
+}
+
+std::string TitleKey(std::string_view title) {
+  title = TrimGbk(title);
+  if (StartsWith(title, kPrc)) title.remove_prefix(kPrc.size());
+  return std::string(TrimGbk(title));
+}
+
+void LawTitleIndex::Add(std::string_view title, std::uint32_t gid, std::string_view date) {
+  std::string key = TitleKey(title);
+  if (key.empty()) return;
+  auto [it, inserted] = laws_.try_emplace(key);
+  Law& law = it->second;
+  // The later date is the newer version; on equal dates the higher Gid, so that the
+  // choice never depends on the order of the files.
+  if (inserted || date > law.date || (date == law.date && gid > law.gid)) {
+    law.gid = gid;
+    law.title = std::string(title);
+    law.date = std::string(date);
+  }
+}
+
+const LawTitleIndex::Law* LawTitleIndex::Find(std::string_view title) const {
+  auto it = laws_.find(TitleKey(title));
+  return it == laws_.end() ? nullptr : &it->second;
+}
+
+}  // namespace lawsearch::update

@@ -1,0 +1,48 @@
+// The code tables of the imported libraries: the fixed codes of levels of authority,
+// validity and issuing bodies with their display texts, and a book of the codes each
+// library's records actually use, from which js/ListFields.js is written.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace lawsearch::update {
+
+// Validity (时效性).
+inline constexpr std::string_view kValidCurrent = "01";  // 现行有效: the newest version
+inline constexpr std::string_view kValidAmended = "02";  // 已被修改: an older version
+
+// Display text of a fixed code of `field` (xiaoli_id, shixiao_id, fdep_id); empty when
+// the code is not a fixed one.
+std::string_view FixedCodeText(std::string_view field, std::string_view code);
+
+// The link-table group of a level of authority: 1 法律, 2 行政法规, 3 部门规章,
+// 4 司法解释, 5 anything else; its bit (SubKm) is 1 << (group - 1).
+int LevelGroup(std::string_view level);
+
+// The code of an issuing body named in `text` (an info line, a folder name), or empty.
+// Local bodies take the province code from ProvinceCode.
+std::string BodyCodeFor(std::string_view name);
+// The code prefix of a province or city folder ("北京" → "501"); empty when unknown.
+std::string ProvinceCode(std::string_view province);
+
+// Codes in use per library and field, with their display texts.
+class CodeBook {
+ public:
+  void Use(std::string_view library, std::string_view field, std::string_view code, std::string_view text);
+  void Merge(const CodeBook& other);
+  // library → field → code → display text, all sorted.
+  const std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>& entries() const {
+    return entries_;
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, std::map<std::string, std::string>>> entries_;
+};
+
+// The text of js/ListFields.js for `book` (GBK): per library a section "code:{",
+// per field an entry "field:[", one line per code `"code","text",`.
+std::string ListFieldsJs(const CodeBook& book);
+
+}  // namespace lawsearch::update

@@ -1,0 +1,431 @@
+#include "update/corpus_import.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "catalogue/library_schema.h"
+#include "engine/engine_admin.h"
+#include "engine/new_engine.h"
+#include "update/corpus_reader.h"
+#include "update/gbk_convert.h"
+#include "update/sample_generator.h"
+
+namespace lawsearch::update {
+namespace {
+
+namespace fs = std::filesystem;
+// Monotonic seconds (<chrono> does not compile with a GBK execution character set).
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+double SecondsSince(double start) { return Now() - start; }
+
+void Progress(const ImportTarget& target, const std::string& line) {
+  if (target.progress) target.progress(line);
+}
+
+std::string Today(const char* format) {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, format, &local);
+  return text;
+}
+
+// The engine's error text as UTF-8 for messages.
+std::string EngineError(engine::Engine& engine) { return GbkToUtf8(engine.EngineErrorText(256)); }
+
+// Reads `column` of every record of `table` as text. False when the search fails.
+bool ReadColumn(engine::Engine& engine, engine::Handle connection, std::string_view table,
+                std::initializer_list<std::string_view> columns, std::vector<std::vector<std::string>>* rows) {
+  engine::ResultInfo info;
+  engine::Handle result = engine.Search(connection, &info, table, "", "");
+  if (result <= 0) return false;
+  rows->reserve(info.records);
+  for (int i = 0; i < info.records; ++i) {
+    std::vector<std::string> row;
+    for (std::string_view column : columns) {
+      std::string value;
+      if (engine.ReadField(result, &value, i, column, 1023) < 0) value.clear();
+      row.push_back(std::move(value));
+    }
+    rows->push_back(std::move(row));
+  }
+  engine.FreeResult(result);
+  return true;
+}
+
+// Deletes the records matched by the conditions in `conditions`, a batch at a time.
+// Returns the records removed, negative on failure.
+long DeleteInBatches(engine::Engine& engine, engine::Handle connection, std::string_view table,
+                     const std::vector<std::string>& conditions, const std::string& joiner) {
+  long removed = 0;
+  constexpr std::size_t kBatch = 200;
+  for (std::size_t start = 0; start < conditions.size(); start += kBatch) {
+    std::string expression;
+    for (std::size_t i = start; i < std::min(conditions.size(), start + kBatch); ++i) {
+      if (!expression.empty()) expression += joiner;
+      expression += conditions[i];
+    }
+    int n = engine.DeleteRecords(connection, table, expression);
+    if (n < 0) return -1;
+    removed += n;
+  }
+  return removed;
+}
+
+// Loads `file` into `table` through a data file in the engine's system folder.
+bool LoadDataFile(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
+                  const std::string& table, const DataFileWriter& file, std::string* error) {
+  if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return false;
+  if (file.records() == 0) return true;
+  std::string path = engine_dir + "/system/import_" + table + ".trs";
+  if (!file.WriteTo(path, error)) return false;
+  engine::ResultInfo info;
+  int loaded = engine.ImportFile(connection, &info, table, path);
+  std::remove(path.c_str());
+  if (loaded < 0) {
+    *error = "loading " + table + " failed: " + EngineError(engine);
+    return false;
+  }
+  return true;
+}
+
+// Replaces library `table` with the records of `file`: one import, then the removal of
+// the records whose Gid is not among `gids`.
+bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
+                    const std::string& table, const DataFileWriter& file, const std::set<std::uint32_t>& gids,
+                    long* removed, std::string* error) {
+  *removed = 0;
+  // An empty library that was never loaded stays without a table (and off the library list).
+  if (file.records() == 0 && !engine::TableExists(engine_dir, table)) return true;
+  if (!LoadDataFile(engine, connection, engine_dir, table, file, error)) return false;
+  std::vector<std::vector<std::string>> rows;
+  if (!ReadColumn(engine, connection, table, {"唯一标志"}, &rows)) {
+    *error = "reading " + table + " failed: " + EngineError(engine);
+    return false;
+  }
+  std::vector<std::string> gone;
+  for (const auto& row : rows) {
+    char* end = nullptr;
+    unsigned long gid = std::strtoul(row[0].c_str(), &end, 10);
+    if (row[0].empty() || *end != 0 || !gids.count(static_cast<std::uint32_t>(gid))) {
+      gone.push_back("'" + row[0] + "'");
+    }
+  }
+  if (gone.empty()) return true;
+  // 唯一标志='1','2',...: one condition with alternatives.
+  std::vector<std::string> batches;
+  constexpr std::size_t kBatch = 500;
+  for (std::size_t start = 0; start < gone.size(); start += kBatch) {
+    std::string list;
+    for (std::size_t i = start; i < std::min(gone.size(), start + kBatch); ++i) {
+      if (!list.empty()) list += ",";
+      list += gone[i];
+    }
+    int n = engine.DeleteRecords(connection, table, "唯一标志=" + list);
+    if (n < 0) {
+      *error = "removing old records of " + table + " failed: " + EngineError(engine);
+      return false;
+    }
+    *removed += n;
+  }
+  return true;
+}
+
+// Records the import's date in dbupmaxid and the base record in PackUpIdLog, unless
+// they are there already.
+bool RecordUpdate(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
+                  const std::string& package_name, std::string* error) {
+  for (std::string_view table : {catalogue::kUpdateTimeTable, catalogue::kPackageLogTable}) {
+    if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return false;
+  }
+  engine.SetRecordFormat(connection, '\n', ",");
+  std::string today = Today("%Y.%m.%d");
+  int count = 0;
+  engine::Handle result = engine.SearchCounted(connection, &count, catalogue::kUpdateTimeTable, "UpTime=" + today);
+  if (result > 0) engine.FreeResult(result);
+  if (result <= 0 || count == 0) {
+    if (engine.AppendRecord(connection, catalogue::kUpdateTimeTable, "UpTime=" + today) <= 0) {
+      *error = "recording the update date failed: " + EngineError(engine);
+      return false;
+    }
+  }
+  count = 0;
+  result = engine.SearchCounted(connection, &count, catalogue::kPackageLogTable, "PackId=0");
+  if (result > 0) engine.FreeResult(result);
+  if (result <= 0 || count == 0) {
+    std::string record = "PackId=0\nPackFileName=" + package_name + "\nPackUpTime=" + Today("%Y-%m-%d");
+    if (engine.AppendRecord(connection, catalogue::kPackageLogTable, record) <= 0) {
+      *error = "recording the base package failed: " + EngineError(engine);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(fs::path(path).parent_path(), ec);
+  std::string temp = path + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      *error = "cannot write " + temp;
+      return false;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    *error = "cannot write " + path + ": " + ec.message();
+    return false;
+  }
+  return true;
+}
+
+// Case categories are folder names; each gets a stable three-digit code.
+void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBook* codes) {
+  for (ImportRecord& r : *records) {
+    if (r.library != "cas") continue;
+    for (auto& [column, value] : r.fields) {
+      if (column != "类别" || value.empty() || value[0] == '#') continue;
+      std::uint32_t number = gids->Number("cas.sort_id", GbkToUtf8(value));
+      char code[16];
+      std::snprintf(code, sizeof code, "%03u", number);
+      codes->Use("cas", "sort_id", code, value);
+      value = "#" + std::string(code) + "#";
+    }
+  }
+}
+
+}  // namespace
+
+std::string GidMapPath(const std::string& setup_dir) { return setup_dir + "/import/gid_map.txt"; }
+
+bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records, CodeBook codes,
+                   ImportSummary* summary, std::string* error) {
+  double start = Now();
+  std::string engine_dir = target.setup_dir + "/lawfile";
+  GidMap gids;
+  std::string map_path = GidMapPath(target.setup_dir);
+  if (!gids.Load(map_path, error)) return false;
+
+  CodeCaseCategories(&records, &gids, &codes);
+  Progress(target, "building tables and the link table of " + std::to_string(records.size()) + " records");
+  BuiltTables built = BuildTables(std::move(records), &gids, &summary->skipped_records);
+  summary->citations = built.citations;
+  // The numbers are kept before anything is loaded, so that they are never given twice.
+  std::error_code ec;
+  fs::create_directories(fs::path(map_path).parent_path(), ec);
+  if (gids.changed() && !gids.Save(map_path, error)) return false;
+  for (const auto& [library, file] : built.libraries) {
+    std::uint32_t prefix = 0;
+    if (GidPrefix(library, &prefix)) {
+      codes.Use(library, "shixiao_id", kValidCurrent, FixedCodeText("shixiao_id", kValidCurrent));
+    }
+  }
+
+  std::unique_ptr<engine::Engine> engine = engine::NewEngine();
+  if (engine->EngineInit(engine_dir) < 0) {
+    *error = "cannot open the engine directory " + engine_dir + ": " + EngineError(*engine);
+    return false;
+  }
+  engine::Handle connection = engine->EngineConnect(target.access);
+  if (connection == 0) {
+    *error = "cannot connect to the engine directory " + engine_dir + ": " + EngineError(*engine);
+    return false;
+  }
+  bool ok = true;
+  std::set<std::string> libraries(target.libraries.begin(), target.libraries.end());
+  for (const auto& [library, file] : built.libraries) libraries.insert(library);
+  for (const std::string& library : libraries) {
+    double t = Now();
+    static const DataFileWriter kEmpty;
+    auto it = built.libraries.find(library);
+    const DataFileWriter& file = it == built.libraries.end() ? kEmpty : it->second;
+    Progress(target, "loading " + library + ": " + std::to_string(file.records()) + " records, " +
+                         std::to_string(file.text().size() / 1024) + " KiB");
+    long removed = 0;
+    std::string library_error;
+    if (!ReplaceLibrary(*engine, connection, engine_dir, library, file, built.gids[library], &removed,
+                        &library_error)) {
+      *error += std::string(error->empty() ? "" : "; ") + library_error;
+      ok = false;
+      continue;
+    }
+    summary->records[library] = file.records();
+    summary->removed[library] = removed;
+    char line[128];
+    std::snprintf(line, sizeof line, "loaded %s in %.1f s", library.c_str(), SecondsSince(t));
+    Progress(target, line);
+  }
+
+  // The link table: the new rows, then the removal of rows no longer cited.
+  {
+    double t = Now();
+    Progress(target, "loading alf: " + std::to_string(built.links.records()) + " link rows");
+    std::string link_error;
+    std::vector<std::vector<std::string>> rows;
+    if (!LoadDataFile(*engine, connection, engine_dir, "alf", built.links, &link_error) ||
+        !ReadColumn(*engine, connection, "alf", {"Gid", "HtmGid", "Tiao"}, &rows)) {
+      if (link_error.empty()) link_error = "reading alf failed: " + EngineError(*engine);
+      *error += std::string(error->empty() ? "" : "; ") + link_error;
+      ok = false;
+    } else {
+      std::vector<std::string> stale;
+      for (const auto& row : rows) {
+        if (built.link_keys.count(row[0] + " " + row[1] + " " + row[2])) continue;
+        stale.push_back("(Gid=" + row[0] + " and HtmGid=" + row[1] + " and Tiao=" + row[2] + ")");
+      }
+      long removed = DeleteInBatches(*engine, connection, "alf", stale, " or ");
+      if (removed < 0) {
+        *error += std::string(error->empty() ? "" : "; ") + "removing old link rows failed: " + EngineError(*engine);
+        ok = false;
+      } else {
+        summary->link_rows_removed = removed;
+      }
+      char line[128];
+      std::snprintf(line, sizeof line, "loaded alf in %.1f s", SecondsSince(t));
+      Progress(target, line);
+    }
+  }
+
+  std::string update_error;
+  if (ok && !RecordUpdate(*engine, connection, engine_dir, target.package_name, &update_error)) {
+    *error = update_error;
+    ok = false;
+  }
+  engine->EngineClose(connection);
+
+  std::string js_error;
+  if (!WriteFileAtomically(target.setup_dir + "/weblaw/js/ListFields.js", ListFieldsJs(codes), &js_error)) {
+    *error += std::string(error->empty() ? "" : "; ") + js_error;
+    ok = false;
+  }
+  summary->seconds += SecondsSince(start);
+  return ok;
+}
+
+bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
+                  std::string* error) {
+  double start = Now();
+  CorpusListing listing;
+  if (!ListCorpus(corpus_dir, &listing, error)) return false;
+  summary->skipped_files = listing.skipped;
+  if (listing.files.empty()) {
+    *error = corpus_dir + " holds no law texts in the corpus layout (宪法/, 行政法规/, DLC/, 案例/, ...)";
+    return false;
+  }
+  const std::size_t total = listing.files.size();
+  Progress(target, "reading " + std::to_string(total) + " files from " + corpus_dir);
+
+  // Each worker takes the next file; results land in their file's slot, so the
+  // outcome does not depend on the number of threads.
+  std::vector<CorpusRecord> read(total);
+  std::vector<std::string> failures(total);
+  std::atomic<std::size_t> next{0};
+  std::atomic<std::size_t> done{0};
+  std::atomic<long long> bytes{0};
+  std::mutex progress_mutex;
+  auto work = [&] {
+    while (true) {
+      std::size_t i = next.fetch_add(1);
+      if (i >= total) return;
+      const CorpusFile& file = listing.files[i];
+      std::ifstream in(fs::path(corpus_dir) / file.path, std::ios::binary);
+      std::stringstream text;
+      text << in.rdbuf();
+      if (!in) {
+        failures[i] = "cannot read " + file.path;
+      } else {
+        std::string utf8 = text.str();
+        bytes += static_cast<long long>(utf8.size());
+        read[i] = ReadCorpusText(file, utf8);
+      }
+      std::size_t n = ++done;
+      if (target.progress && (n % 500 == 0 || n == total)) {
+        std::lock_guard<std::mutex> lock(progress_mutex);
+        double elapsed = SecondsSince(start);
+        char line[160];
+        std::snprintf(line, sizeof line, "read %zu/%zu files, %.1f MB, %.0f files/s", n, total,
+                      static_cast<double>(bytes.load()) / 1e6, elapsed > 0 ? static_cast<double>(n) / elapsed : 0.0);
+        target.progress(line);
+      }
+    }
+  };
+  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<std::thread> workers;
+  for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
+  for (std::thread& worker : workers) worker.join();
+
+  std::vector<ImportRecord> records;
+  records.reserve(total);
+  CodeBook codes;
+  for (std::size_t i = 0; i < total; ++i) {
+    if (!failures[i].empty()) {
+      *error = failures[i];
+      return false;
+    }
+    summary->replaced += read[i].replaced;
+    codes.Merge(read[i].codes);
+    records.push_back(std::move(read[i].record));
+  }
+  summary->files = static_cast<long>(total);
+  if (target.libraries.empty()) target.libraries = {"chl", "lar", "cas"};
+  if (target.package_name.empty()) target.package_name = fs::path(corpus_dir).filename().string();
+  summary->seconds = SecondsSince(start);
+  return ImportRecords(target, std::move(records), std::move(codes), summary, error);
+}
+
+bool ImportSample(ImportTarget target, ImportSummary* summary, std::string* error) {
+  Progress(target, "generating the sample records");
+  SampleData sample = GenerateSample();
+  if (target.libraries.empty()) target.libraries = SampleLibraries();
+  if (target.package_name.empty()) target.package_name = "sample";
+  return ImportRecords(target, std::move(sample.records), std::move(sample.codes), summary, error);
+}
+
+std::string FormatSummary(const ImportSummary& summary) {
+  std::string out;
+  char line[256];
+  if (summary.files > 0) {
+    std::snprintf(line, sizeof line, "imported %ld files in %.1f s\n", summary.files, summary.seconds);
+  } else {
+    std::snprintf(line, sizeof line, "imported in %.1f s\n", summary.seconds);
+  }
+  out += line;
+  for (const auto& [library, count] : summary.records) {
+    auto removed = summary.removed.find(library);
+    std::snprintf(line, sizeof line, "  %-5s %6ld records (%ld removed)\n", library.c_str(), count,
+                  removed == summary.removed.end() ? 0L : removed->second);
+    out += line;
+  }
+  std::snprintf(line, sizeof line,
+                "  citations: %ld found, %ld resolved, %ld unresolved; %ld link rows (%ld old rows removed)\n",
+                summary.citations.found, summary.citations.resolved, summary.citations.unresolved,
+                summary.citations.rows, summary.link_rows_removed);
+  out += line;
+  std::snprintf(line, sizeof line, "  characters without a GBK form, replaced: %ld\n", summary.replaced);
+  out += line;
+  if (summary.skipped_files > 0 || summary.skipped_records > 0) {
+    std::snprintf(line, sizeof line, "  skipped: %ld files outside the layout, %ld records without a Gid\n",
+                  summary.skipped_files, summary.skipped_records);
+    out += line;
+  }
+  return out;
+}
+
+}  // namespace lawsearch::update

@@ -1,0 +1,60 @@
+// Loading import records into the engine: each library replaced in one data-file
+// import followed by the removal of records whose files are gone, the link table alf
+// rebuilt the same way, the update date in dbupmaxid, the base record of PackUpIdLog,
+// the Gid map kept in the installation and js/ListFields.js written for the libraries.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "update/code_book.h"
+#include "update/import_record.h"
+#include "update/table_builder.h"
+
+namespace lawsearch::update {
+
+struct ImportSummary {
+  std::map<std::string, long> records;  // library → records it holds after the import
+  std::map<std::string, long> removed;  // library → records removed (files gone)
+  long files = 0;                       // corpus files read
+  long skipped_files = 0;               // Markdown files outside the layout
+  long skipped_records = 0;             // records without a Gid (see BuildTables)
+  long replaced = 0;                    // characters without a GBK form
+  CitationCounts citations;
+  long link_rows_removed = 0;
+  double seconds = 0;
+};
+
+struct ImportTarget {
+  std::string setup_dir;              // the installation: <setup>/lawfile is the engine directory
+  std::string access;                 // the engine directory's access string
+  std::vector<std::string> libraries; // the libraries this import replaces (others are left alone)
+  std::string package_name;           // PackFileName of the base record
+  std::function<void(const std::string&)> progress;  // one line of progress (UTF-8), or none
+};
+
+// Where the Gid map of an installation lives.
+std::string GidMapPath(const std::string& setup_dir);
+
+// Loads `records` (with the codes they use) into the installation. False with *error
+// when nothing could be loaded; a library whose load failed keeps its old records.
+bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records, CodeBook codes,
+                   ImportSummary* summary, std::string* error);
+
+// Reads the corpus directory `corpus_dir` (the layout of the law corpus) into records of
+// chl, lar and cas, using every core, and loads them with ImportRecords.
+bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
+                  std::string* error);
+
+// Generates the sample data (sample_generator.h) and loads it with ImportRecords into
+// the libraries chl, lar, cas, fnl, fnln, art and eng.
+bool ImportSample(ImportTarget target, ImportSummary* summary, std::string* error);
+
+// The summary as lines for people (UTF-8).
+std::string FormatSummary(const ImportSummary& summary);
+
+}  // namespace lawsearch::update

@@ -1,0 +1,62 @@
+#include "update/data_file_writer.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace lawsearch::update {
+namespace {
+
+// Whether a value line must be escaped: "<REC>", "<NAME>=...", or a leading backslash.
+bool NeedsEscape(std::string_view line) {
+  if (line.empty()) return false;
+  if (line[0] == '\\') return true;
+  if (line[0] != '<') return false;
+  if (line.substr(0, 5) == "<REC>") return true;
+  std::size_t close = line.find('>');
+  return close != std::string_view::npos && close + 1 < line.size() && line[close + 1] == '=';
+}
+
+}  // namespace
+
+void DataFileWriter::BeginRecord() {
+  text_ += "<REC>\n";
+  ++records_;
+}
+
+void DataFileWriter::Field(std::string_view column, std::string_view value) {
+  if (value.empty()) return;
+  text_ += '<';
+  text_ += column;
+  text_ += ">=";
+  std::size_t pos = 0;
+  bool first = true;
+  while (pos <= value.size()) {
+    std::size_t end = value.find('\n', pos);
+    if (end == std::string_view::npos) end = value.size();
+    std::string_view line = value.substr(pos, end - pos);
+    if (!first && NeedsEscape(line)) text_ += '\\';
+    text_ += line;
+    text_ += '\n';
+    first = false;
+    pos = end + 1;
+  }
+}
+
+void DataFileWriter::Field(std::string_view column, long long value) {
+  Field(column, std::to_string(value));
+}
+
+bool DataFileWriter::WriteTo(const std::string& path, std::string* error) const {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(text_.data(), 1, text_.size(), file) == text_.size();
+  ok = std::fclose(file) == 0 && ok;
+  if (!ok) *error = "cannot write " + path + ": " + std::strerror(errno);
+  return ok;
+}
+
+}  // namespace lawsearch::update

@@ -1,0 +1,28 @@
+// Engine data files (GBK): "<REC>" starts a record, "<COLUMN>=value" starts a field
+// whose value runs on over the following lines. A value line that would read as a
+// field line or as "<REC>", or that starts with a backslash, gets a leading backslash.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lawsearch::update {
+
+class DataFileWriter {
+ public:
+  void BeginRecord();
+  // Appends one field of the current record; an empty value writes nothing.
+  void Field(std::string_view column, std::string_view value);
+  void Field(std::string_view column, long long value);
+
+  const std::string& text() const { return text_; }
+  int records() const { return records_; }
+  // Writes the text to `path`. False with *error.
+  bool WriteTo(const std::string& path, std::string* error) const;
+
+ private:
+  std::string text_;
+  int records_ = 0;
+};
+
+}  // namespace lawsearch::update

@@ -1,0 +1,167 @@
+#include "update/law_text.h"
+
+#include "update/chinese_numeral.h"
+#include "update/gbk_scan.h"
+
+namespace lawsearch::update {
+namespace {
+
+constexpr std::string_view kInfoEnd = "<!-- INFO END -->";
+constexpr std::string_view kForceBreak = "<!-- FORCE BREAK -->";
+
+// Whether the two bytes at `pos` are a Hanzi (lead B0-F7, trail A1-FE). Walking back
+// from a character boundary over such pairs stays aligned: a byte of A1 or more just
+// before a boundary can only end a two-byte character.
+bool IsHanzi(std::string_view text, std::size_t pos) {
+  if (pos + 1 >= text.size()) return false;
+  unsigned char lead = static_cast<unsigned char>(text[pos]);
+  unsigned char trail = static_cast<unsigned char>(text[pos + 1]);
+  return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+}
+
+// The first date anywhere in `line`, empty when none.
+std::string FirstDate(std::string_view line) {
+  char date[11];
+  for (std::size_t pos = 0; pos < line.size(); pos += GbkCharLength(static_cast<unsigned char>(line[pos]))) {
+    if (ParseLeadingDate(line.substr(pos), date) > 0) return date;
+  }
+  return {};
+}
+
+// The document number of an info line: "法释〔2012〕21号" / "劳社部发[2008]3号" forms,
+// or "…令第127号".
+std::string DocumentNumber(std::string_view line) {
+  for (std::string_view open : {std::string_view("〔"), std::string_view("["), std::string_view("［")}) {
+    std::size_t at = GbkFind(line, open);
+    if (at == std::string_view::npos) continue;
+    std::size_t pos = at + open.size();
+    std::size_t digits = 0;
+    while (pos + digits < line.size() && line[pos + digits] >= '0' && line[pos + digits] <= '9') ++digits;
+    if (digits != 4) continue;
+    pos += digits;
+    std::string_view close = open == "〔" ? "〕" : open == "[" ? "]" : "］";
+    if (!StartsWith(line.substr(pos), close)) continue;
+    pos += close.size();
+    std::size_t number = 0;
+    while (pos + number < line.size() && line[pos + number] >= '0' && line[pos + number] <= '9') ++number;
+    if (number == 0 || !StartsWith(line.substr(pos + number), "号")) continue;
+    std::size_t end = pos + number + 2;
+    // The issuer's abbreviation: up to six Hanzi before the bracket.
+    std::size_t start = at;
+    int taken = 0;
+    while (start >= 2 && taken < 6 && IsHanzi(line, start - 2)) {
+      std::string_view c = line.substr(start - 2, 2);
+      if (c == "以" || c == "的" || c == "第") break;
+      start -= 2;
+      ++taken;
+    }
+    return std::string(line.substr(start, end - start));
+  }
+  std::size_t at = GbkFind(line, "令第");
+  if (at != std::string_view::npos) {
+    std::size_t n = 0;
+    long value = ParseLeadingNumber(line.substr(at + 4), &n);
+    if (value > 0 && StartsWith(line.substr(at + 4 + n), "号")) {
+      std::size_t end = at + 4 + n + 2;
+      std::size_t start = at;
+      while (start >= 2 && IsHanzi(line, start - 2)) {
+        std::string_view c = line.substr(start - 2, 2);
+        if (c == "以" || c == "的" || c == "经") break;
+        start -= 2;
+      }
+      return std::string(line.substr(start, end - start));
+    }
+  }
+  return {};
+}
+
+// The date of "自2021年3月1日起施行" in the body, empty when none.
+std::string EffectDateInBody(const std::vector<std::string>& lines) {
+  for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+    std::string_view line = *it;
+    std::size_t at = GbkFind(line, "起施行");
+    if (at == std::string_view::npos) continue;
+    std::size_t from = GbkFind(line, "自");
+    while (from != std::string_view::npos && from < at) {
+      char date[11];
+      std::size_t n = ParseLeadingDate(line.substr(from + 2), date);
+      if (n > 0 && from + 2 + n == at) return date;
+      from = GbkFind(line, "自", from + 2);
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+int HeadingLevel(std::string_view line) {
+  int level = 0;
+  while (static_cast<std::size_t>(level) < line.size() && line[level] == '#') ++level;
+  if (level == 0 || static_cast<std::size_t>(level) >= line.size() || line[level] != ' ') return 0;
+  return level;
+}
+
+long ArticleNumber(std::string_view line) {
+  if (!StartsWith(line, "第")) return 0;
+  std::size_t n = 0;
+  long value = ParseLeadingNumber(line.substr(2), &n);
+  if (value <= 0 || !StartsWith(line.substr(2 + n), "条")) return 0;
+  std::string_view rest = line.substr(4 + n);
+  if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || StartsWith(rest, "　")) return value;
+  return 0;
+}
+
+LawText ParseLawText(std::string_view gbk) {
+  LawText result;
+  std::vector<std::string_view> lines;
+  std::size_t pos = 0;
+  while (pos < gbk.size()) {
+    std::size_t end = gbk.find('\n', pos);
+    if (end == std::string_view::npos) end = gbk.size();
+    std::string_view line = gbk.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    pos = end + 1;
+  }
+  std::size_t index = 0;
+  for (; index < lines.size(); ++index) {
+    std::string_view line = TrimGbk(lines[index]);
+    if (line.empty()) continue;
+    if (StartsWith(line, "# ")) {
+      result.title = std::string(TrimGbk(line.substr(2)));
+      ++index;
+    }
+    break;
+  }
+  bool has_info = false;
+  for (std::size_t i = index; i < lines.size(); ++i) {
+    if (TrimGbk(lines[i]) == kInfoEnd) {
+      has_info = true;
+      break;
+    }
+  }
+  for (; index < lines.size(); ++index) {
+    std::string_view line = TrimGbk(lines[index]);
+    if (line == kInfoEnd) {
+      has_info = false;
+      continue;
+    }
+    if (line.empty() || line == kForceBreak) continue;
+    (has_info ? result.info_lines : result.body_lines).emplace_back(line);
+  }
+  for (const std::string& line : result.info_lines) {
+    std::string date = FirstDate(line);
+    if (!date.empty()) {
+      if (result.issue_date.empty()) result.issue_date = date;
+      if (date > result.latest_date) result.latest_date = date;
+      if (result.effect_date.empty() && GbkFind(line, "施行") != std::string_view::npos) {
+        result.effect_date = date;
+      }
+    }
+    if (result.document_number.empty()) result.document_number = DocumentNumber(line);
+  }
+  if (result.effect_date.empty()) result.effect_date = EffectDateInBody(result.body_lines);
+  return result;
+}
+
+}  // namespace lawsearch::update

@@ -1,0 +1,38 @@
+// Turns import records into the data of each library: Gids from the Gid map, validity
+// from version chains, the citations resolved against the imported laws, and the rows
+// of the link table alf with their per-article counts.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "update/data_file_writer.h"
+#include "update/gid_map.h"
+#include "update/import_record.h"
+
+namespace lawsearch::update {
+
+struct CitationCounts {
+  long found = 0;       // citations of an article in the texts
+  long resolved = 0;    // of which the cited law was imported
+  long unresolved = 0;  // the cited title matched no imported law
+  long rows = 0;        // link rows written
+};
+
+struct BuiltTables {
+  std::map<std::string, DataFileWriter> libraries;         // library → its records
+  std::map<std::string, std::set<std::uint32_t>> gids;     // library → Gids written
+  DataFileWriter links;                                    // the rows of alf
+  std::set<std::string> link_keys;                         // "Gid HtmGid Tiao" of each row
+  CitationCounts citations;
+};
+
+// Builds every library of `records` (any order; the result does not depend on it).
+// New keys get numbers in `gids`. Records whose library has no Gid prefix, or whose
+// library ran out of numbers, are skipped and counted in *skipped.
+BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* skipped);
+
+}  // namespace lawsearch::update

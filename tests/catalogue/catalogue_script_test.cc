@@ -1,0 +1,100 @@
+#include "catalogue/catalogue_script.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "catalogue/catalogue.h"
+#include "catalogue/library_list.h"
+#include "engine/gbk.h"
+
+namespace lawsearch::catalogue {
+namespace {
+
+// A field table the way the check below prints it from the script.
+std::string Notation(const FieldTable& table) {
+  std::string out;
+  for (const FieldDescriptor& f : table) {
+    if (!out.empty()) out += "; ";
+    out += f.Code + "=" + f.ColumnName + ":" + f.Kind + "/" + std::to_string(f.Width) + (f.Shown ? "+" : "");
+    if (!f.Label.empty()) out += " (" + f.Label + ")";
+  }
+  return out;
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return out;
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) out.append(buf.data(), n);
+  ::pclose(pipe);
+  return out;
+}
+
+TEST(CatalogueScript, DefinesTheCatalogueObject) {
+  std::string script = CatalogueScript();
+  EXPECT_NE(script.find("var LexoraCatalogue = {"), std::string::npos);
+  for (const LibraryDescriptor& lib : Libraries()) {
+    EXPECT_NE(script.find("{code: \"" + lib.Code + "\", name: \"" + lib.DisplayName + "\""), std::string::npos)
+        << lib.Code;
+  }
+  EXPECT_EQ(script.find("</"), std::string::npos);
+}
+
+// The script, run in Node.js, gives back the whole catalogue through its functions.
+TEST(CatalogueScript, RoundTripsEveryLibraryInNode) {
+  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  std::string utf8;
+  ASSERT_TRUE(engine::GbkToUtf8(CatalogueScript(), &utf8));
+  std::string path = (std::filesystem::temp_directory_path() /
+                      ("catalogue_script_" + std::to_string(::getpid()) + ".js")).string();
+  {
+    std::ofstream js(path, std::ios::binary);
+    js << utf8 << R"js(
+function notation(fields) {
+  return fields.map(function (f) {
+    return f.code + "=" + f.column + ":" + f.kind + "/" + f.width + (f.shown ? "+" : "") +
+        (f.label ? " (" + f.label + ")" : "");
+  }).join("; ");
+}
+var C = LexoraCatalogue;
+C.libs.forEach(function (l) {
+  console.log([l.code, C.displayName(l.code), l.gidPrefix === null ? "-" : l.gidPrefix, l.visible,
+               notation(C.searchFields(l.code)), notation(C.displayFields(l.code))].join("|"));
+});
+console.log(["CHL", C.searchFields("CHL").length, C.displayFields("").length, C.library("chl ") === null,
+             "[" + C.displayName("x") + "]", C.visible.join(",")].join("|"));
+)js";
+  }
+  std::string output = RunCommand("node " + path + " 2>&1");
+  std::filesystem::remove(path);
+
+  std::string expected;
+  for (const LibraryDescriptor& lib : Libraries()) {
+    std::string visible = "false";
+    for (std::string_view v : VisibleLibraries()) {
+      if (v == lib.Code) visible = "true";
+    }
+    expected += lib.Code + "|" + lib.DisplayName + "|" +
+                (lib.GidPrefix ? std::to_string(*lib.GidPrefix) : std::string("-")) + "|" + visible + "|" +
+                Notation(lib.SearchTable) + "|" + Notation(lib.DisplayTable) + "\n";
+  }
+  std::string filter = StandardLibraryFilter();
+  std::string visible_codes = filter.substr(2, filter.size() - 3);
+  for (char& c : visible_codes) {
+    if (c == '#') c = ',';
+  }
+  expected += "CHL|0|0|true|[]|" + visible_codes + "\n";
+  std::string expected_utf8;
+  ASSERT_TRUE(engine::GbkToUtf8(expected, &expected_utf8));
+  EXPECT_EQ(output, expected_utf8);
+}
+
+}  // namespace
+}  // namespace lawsearch::catalogue
