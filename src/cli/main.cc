@@ -1,12 +1,49 @@
 // lawsearch: one binary, one subcommand per job.
 #include <cstdio>
-#include <cstring>
+#include <string_view>
+
+#include "cli/subcommands.h"
+
+namespace {
+
+struct Subcommand {
+  std::string_view name;
+  int (*run)(int argc, char** argv);
+  std::string_view summary;
+};
+
+// One row per subcommand.
+constexpr Subcommand kSubcommands[] = {
+    {"serve", lawsearch::cli::RunServe, "serve the search service over HTTP"},
+    {"demo", lawsearch::cli::RunDemo, "write a sample installation into a directory"},
+    {"import-corpus", lawsearch::cli::RunImportCorpus, "import a directory of law texts into the libraries"},
+    {"admin-password", lawsearch::cli::RunAdminPassword, "set the administrator password in the settings file"},
+};
+
+void Usage(std::FILE* out) {
+  std::fprintf(out, "usage: lawsearch <subcommand> [options]   (lawsearch <subcommand> --help)\n\n");
+  for (const Subcommand& s : kSubcommands) {
+    std::fprintf(out, "  %-16.*s %.*s\n", static_cast<int>(s.name.size()), s.name.data(),
+                 static_cast<int>(s.summary.size()), s.summary.data());
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-    std::fprintf(stderr, "usage: lawsearch <serve|demo|load|search|import-corpus|expr|admin-password> ...\n");
-    return argc < 2 ? 2 : 0;
+  if (argc < 2) {
+    Usage(stderr);
+    return 2;
   }
-  std::fprintf(stderr, "lawsearch: unknown subcommand '%s'\n", argv[1]);
+  std::string_view name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    Usage(stdout);
+    return 0;
+  }
+  for (const Subcommand& s : kSubcommands) {
+    if (s.name == name) return s.run(argc - 1, argv + 1);
+  }
+  std::fprintf(stderr, "lawsearch: unknown subcommand '%s'\n\n", argv[1]);
+  Usage(stderr);
   return 2;
 }

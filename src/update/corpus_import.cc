@@ -16,6 +16,7 @@
 #include "engine/new_engine.h"
 #include "update/corpus_reader.h"
 #include "update/gbk_convert.h"
+#include "update/sample_generator.h"
 
 namespace lawsearch::update {
 namespace {
@@ -389,10 +390,22 @@ bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSumm
   return ImportRecords(target, std::move(records), std::move(codes), summary, error);
 }
 
+bool ImportSample(ImportTarget target, ImportSummary* summary, std::string* error) {
+  Progress(target, "generating the sample records");
+  SampleData sample = GenerateSample();
+  if (target.libraries.empty()) target.libraries = SampleLibraries();
+  if (target.package_name.empty()) target.package_name = "sample";
+  return ImportRecords(target, std::move(sample.records), std::move(sample.codes), summary, error);
+}
+
 std::string FormatSummary(const ImportSummary& summary) {
   std::string out;
   char line[256];
-  std::snprintf(line, sizeof line, "imported %ld files in %.1f s\n", summary.files, summary.seconds);
+  if (summary.files > 0) {
+    std::snprintf(line, sizeof line, "imported %ld files in %.1f s\n", summary.files, summary.seconds);
+  } else {
+    std::snprintf(line, sizeof line, "imported in %.1f s\n", summary.seconds);
+  }
   out += line;
   for (const auto& [library, count] : summary.records) {
     auto removed = summary.removed.find(library);

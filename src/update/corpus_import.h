@@ -50,6 +50,10 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
 bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
                   std::string* error);
 
+// Generates the sample data (sample_generator.h) and loads it with ImportRecords into
+// the libraries chl, lar, cas, fnl, fnln, art and eng.
+bool ImportSample(ImportTarget target, ImportSummary* summary, std::string* error);
+
 // The summary as lines for people (UTF-8).
 std::string FormatSummary(const ImportSummary& summary);
 

@@ -70,7 +70,7 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
   LawTitleIndex laws;
   std::map<std::uint32_t, const Placed*> by_gid;
   for (const Placed& p : placed) {
-    by_gid[p.gid] = &p;
+    by_gid.emplace(p.gid, &p);  // fnl before fnln, which shares its Gids
     const ImportRecord& r = *p.record;
     if (r.library == "chl" || r.library == "lar") {
       laws.Add(r.title, p.gid, r.version_date.empty() ? r.date : r.version_date);

@@ -1,0 +1,15 @@
+// Messages on the console: the system's GBK texts are shown as UTF-8.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lawsearch::cli {
+
+// `gbk` as UTF-8 (bytes that do not convert are shown as '?').
+std::string ToConsole(std::string_view gbk);
+
+// Writes "lawsearch: " + `message` + "\n" to stderr; `message` is UTF-8.
+void Say(std::string_view message);
+
+}  // namespace lawsearch::cli

@@ -1,0 +1,107 @@
+// lawsearch demo DIR: makes DIR an installation that `lawsearch serve` starts on.
+#include <sodium.h>
+#include <sys/stat.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/console.h"
+#include "cli/subcommands.h"
+#include "engine/engine_admin.h"
+
+namespace lawsearch::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kAccessLength = 12;
+
+// A fresh engine access string: 12 letters and digits from the system's random source.
+std::string NewAccessString() {
+  static constexpr char kAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+  std::string access;
+  for (int i = 0; i < kAccessLength; ++i) {
+    access += kAlphabet[randombytes_uniform(sizeof kAlphabet - 1)];
+  }
+  return access;
+}
+
+bool WriteNewFile(const fs::path& path, const std::string& text, fs::perms perms) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    if (!out.flush()) return false;
+  }
+  std::error_code ec;
+  fs::permissions(tmp, perms, ec);
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+}  // namespace
+
+int RunDemo(int argc, char** argv) {
+  CLI::App app{"Writes a sample installation into DIR: settings.ini, weblaw, lawfile, allow list.",
+               "lawsearch demo"};
+  std::string dir_option;
+  app.add_option("DIR", dir_option, "installation directory (made when missing)")->required();
+  CLI11_PARSE(app, argc, argv);
+  if (sodium_init() < 0) {
+    Say("the random source cannot be initialised");
+    return 1;
+  }
+
+  std::error_code ec;
+  fs::path dir = fs::weakly_canonical(fs::absolute(dir_option, ec), ec);
+  if (ec) {
+    Say("not a usable directory: " + dir_option);
+    return 1;
+  }
+  fs::path settings_path = dir / "settings.ini";
+  if (fs::exists(settings_path)) {
+    Say(settings_path.string() + " exists already; remove " + dir.string() + " to make a fresh installation");
+    return 1;
+  }
+  fs::create_directories(dir / "weblaw", ec);
+  if (ec) {
+    Say("cannot create " + (dir / "weblaw").string() + ": " + ec.message());
+    return 1;
+  }
+
+  std::string access = NewAccessString();
+  std::string error;
+  if (!engine::CreateEngineDirectory((dir / "lawfile").string(), access, &error)) {
+    Say(ToConsole(error));
+    return 1;
+  }
+  // The allow list starts empty; the base allow list is the engine directory's.
+  fs::path allow = dir / "IpAllowList.ini";
+  if (!fs::exists(allow) && !WriteNewFile(allow, "", fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read)) {
+    Say("cannot write " + allow.string());
+    return 1;
+  }
+
+  // The settings hold the engine access string: readable by the owner only.
+  std::string settings =
+      "[Software\\Velquist]\r\n"
+      "edn15setuppath=" + dir.string() + "\r\n"
+      "edn15engineaccess=" + access + "\r\n"
+      "edn15updateauto=0\r\n"
+      "edn15listen=127.0.0.1:8080\r\n";
+  if (!WriteNewFile(settings_path, settings, fs::perms::owner_read | fs::perms::owner_write)) {
+    Say("cannot write " + settings_path.string());
+    return 1;
+  }
+  Say("installation written to " + dir.string() + "; serve it with: lawsearch serve --settings " +
+      settings_path.string());
+  return 0;
+}
+
+}  // namespace lawsearch::cli

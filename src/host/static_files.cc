@@ -1,0 +1,168 @@
+#include "host/static_files.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+
+#include "resources/resources.h"
+
+namespace lawsearch::host {
+
+namespace {
+
+constexpr off_t kMaxAssetBytes = 64 * 1024 * 1024;
+
+struct AssetType {
+  std::string_view extension;
+  std::string_view content_type;
+};
+
+// Text types are GBK in the installation and in the built-in copies.
+constexpr AssetType kAssetTypes[] = {
+    {"css", "text/css; charset=GBK"},
+    {"js", "application/javascript; charset=GBK"},
+    {"html", "text/html; charset=GBK"},
+    {"htm", "text/html; charset=GBK"},
+    {"png", "image/png"},
+    {"gif", "image/gif"},
+    {"jpg", "image/jpeg"},
+    {"jpeg", "image/jpeg"},
+    {"bmp", "image/bmp"},
+    {"ico", "image/x-icon"},
+    {"svg", "image/svg+xml"},
+    {"webp", "image/webp"},
+    {"woff", "font/woff"},
+    {"woff2", "font/woff2"},
+    {"ttf", "font/ttf"},
+    {"otf", "font/otf"},
+    {"eot", "application/vnd.ms-fontobject"},
+};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+frame::Response Plain(int status, std::string_view text) {
+  frame::Response r;
+  r.status = status;
+  r.headers.emplace_back("Content-Type", "text/plain; charset=GBK");
+  r.body = std::string(text) + "\n";
+  return r;
+}
+
+frame::Response Asset(std::string_view content_type, std::string body) {
+  frame::Response r;
+  r.headers.emplace_back("Content-Type", std::string(content_type));
+  r.body = std::move(body);
+  return r;
+}
+
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+enum class DiskResult { kFound, kAbsent, kRefused };
+
+// Reads <weblaw_dir>/<path> when it is a regular file whose real path lies inside
+// the real directory.
+DiskResult ReadFromDisk(const std::string& weblaw_dir, const std::string& path, std::string* out) {
+  if (weblaw_dir.empty()) return DiskResult::kAbsent;
+  std::string base = RealPath(weblaw_dir);
+  if (base.empty()) return DiskResult::kAbsent;
+  std::string real = RealPath(weblaw_dir + "/" + path);
+  if (real.empty()) return DiskResult::kAbsent;
+  if (real.size() <= base.size() + 1 || real.compare(0, base.size(), base) != 0 || real[base.size()] != '/') {
+    return DiskResult::kRefused;
+  }
+  int fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT ? DiskResult::kAbsent : DiskResult::kRefused;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxAssetBytes) {
+    ::close(fd);
+    return S_ISDIR(st.st_mode) ? DiskResult::kAbsent : DiskResult::kRefused;
+  }
+  out->resize(static_cast<std::size_t>(st.st_size));
+  std::size_t done = 0;
+  while (done < out->size()) {
+    ssize_t n = ::read(fd, out->data() + done, out->size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  out->resize(done);
+  ::close(fd);
+  return DiskResult::kFound;
+}
+
+}  // namespace
+
+std::string_view AssetContentType(std::string_view path) {
+  std::size_t slash = path.rfind('/');
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return {};
+  std::string ext(name.substr(dot + 1));
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (const AssetType& t : kAssetTypes) {
+    if (t.extension == ext) return t.content_type;
+  }
+  return {};
+}
+
+std::string CleanAssetPath(std::string_view encoded) {
+  std::string path;
+  path.reserve(encoded.size());
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    char c = encoded[i];
+    if (c == '%') {
+      if (i + 2 >= encoded.size()) return {};
+      int hi = HexDigit(encoded[i + 1]), lo = HexDigit(encoded[i + 2]);
+      if (hi < 0 || lo < 0) return {};
+      c = static_cast<char>(hi * 16 + lo);
+      i += 2;
+    }
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f || c == '\\') return {};
+    path.push_back(c);
+  }
+  // Every segment is a plain name: no "", ".", ".." and no hidden files.
+  std::size_t start = 0;
+  while (true) {
+    std::size_t slash = path.find('/', start);
+    std::size_t length = slash == std::string::npos ? std::string::npos : slash - start;
+    std::string_view segment = std::string_view(path).substr(start, length);
+    if (segment.empty() || segment.front() == '.') return {};
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return path;
+}
+
+frame::Response ServeAsset(const std::string& weblaw_dir, const GeneratedAssets& generated,
+                           std::string_view encoded) {
+  std::string path = CleanAssetPath(encoded);
+  if (path.empty()) return Plain(400, "Bad Request");
+  std::string_view type = AssetContentType(path);
+  if (type.empty()) return Plain(403, "Forbidden");
+  std::string body;
+  switch (ReadFromDisk(weblaw_dir, path, &body)) {
+    case DiskResult::kFound: return Asset(type, std::move(body));
+    case DiskResult::kRefused: return Plain(403, "Forbidden");
+    case DiskResult::kAbsent: break;
+  }
+  if (auto it = generated.find(path); it != generated.end()) return Asset(type, it->second());
+  if (auto builtin = resources::Find("weblaw/" + path)) return Asset(type, std::string(*builtin));
+  return Plain(404, "Not Found");
+}
+
+}  // namespace lawsearch::host
