@@ -16,6 +16,12 @@
 .ip-form .lx-field { flex: 1 1 12rem; }
 .ip-form .lx-input { font-family: ui-monospace, "SFMono-Regular", Menlo, Consolas, monospace; letter-spacing: .03em; }
 .ip-form .lx-range > span { padding-bottom: .6rem; }
+.ip-table th:last-child, .ip-table td:last-child { white-space: nowrap; text-align: right; }
+@media (max-width: 760px) {
+  .ip-table th, .ip-table td { padding: .5rem .35rem; }
+  .ip-table .ip-ordinal { width: 2.5rem; }
+  .ip-form .lx-range > span { display: none; }
+}
 </style>
 <!scriptcontent>
 <script src="js/iplist.js" charset="gbk"></script>
