@@ -4,6 +4,7 @@
 <meta charset="gbk">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>允许访问的IP地址范围 · Lexora 法律检索</title>
+<link rel="icon" href="data:,">
 <link rel="stylesheet" href="lexora.css">
 <style>
 [hidden] { display: none !important; }
