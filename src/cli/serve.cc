@@ -5,10 +5,12 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "admin/login_page.h"
 #include "catalogue/catalogue_script.h"
 #include "cli/console.h"
 #include "cli/subcommands.h"
@@ -28,7 +30,12 @@ constexpr std::string_view kDefaultListen = "127.0.0.1:8080";
 constexpr std::string_view kDefaultModuleUrl = "/weblaw/lexora.dll";
 
 // Pages the host serves besides the extension, one row each.
-std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) { return {}; }
+std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) {
+  auto login = std::make_shared<admin::LoginPage>(ext);
+  return {
+      {std::string(admin::kLoginPagePath), [login](const frame::Request& r) { return login->Handle(r); }},
+  };
+}
 
 // Assets under /weblaw/ made at run time, one row each.
 host::GeneratedAssets GeneratedAssets(frame::SearchExtension& ext) {

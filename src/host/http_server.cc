@@ -177,6 +177,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void OnHeader(beast::error_code ec, std::size_t) {
     if (state_ == State::kClosed) return;
     if (ec == http::error::header_limit) return Refuse(RequestLineTooLong() ? 414 : 431);
+    if (ec == http::error::body_limit) return Refuse(413);
     if (ec) return IsHttpError(ec) && ec != http::error::partial_message ? Refuse(400) : Close();
     const HttpRequest& request = parser_->get();
     std::size_t line = request.method_string().size() + request.target().size() + 10;
