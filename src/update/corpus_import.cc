@@ -319,8 +319,8 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
   return ok;
 }
 
-bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
-                  std::string* error) {
+bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::vector<ImportRecord>* out,
+                CodeBook* out_codes, ImportSummary* summary, std::string* error) {
   double start = Now();
   CorpusListing listing;
   if (!ListCorpus(corpus_dir, &listing, error)) return false;
@@ -371,22 +371,28 @@ bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSumm
   for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
   for (std::thread& worker : workers) worker.join();
 
-  std::vector<ImportRecord> records;
-  records.reserve(total);
-  CodeBook codes;
+  out->reserve(out->size() + total);
   for (std::size_t i = 0; i < total; ++i) {
     if (!failures[i].empty()) {
       *error = failures[i];
       return false;
     }
     summary->replaced += read[i].replaced;
-    codes.Merge(read[i].codes);
-    records.push_back(std::move(read[i].record));
+    out_codes->Merge(read[i].codes);
+    out->push_back(std::move(read[i].record));
   }
   summary->files = static_cast<long>(total);
+  summary->seconds += SecondsSince(start);
+  return true;
+}
+
+bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
+                  std::string* error) {
+  std::vector<ImportRecord> records;
+  CodeBook codes;
+  if (!ReadCorpus(corpus_dir, target, &records, &codes, summary, error)) return false;
   if (target.libraries.empty()) target.libraries = {"chl", "lar", "cas"};
   if (target.package_name.empty()) target.package_name = fs::path(corpus_dir).filename().string();
-  summary->seconds = SecondsSince(start);
   return ImportRecords(target, std::move(records), std::move(codes), summary, error);
 }
 
