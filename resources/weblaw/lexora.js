@@ -135,49 +135,23 @@ var LX = (function () {
 
   /* ---------- catalogue (js/catalogue.js) ---------- */
 
-  // The catalogue's libraries: code -> {name, search: [field...], display: [field...]},
-  // each field {code, column, kind, width, shown}.
-  var catalogueCache = null;
+  // LexoraCatalogue, generated from the server's own catalogue: libraries with their
+  // display names and search field tables ({code, column, kind, width, shown, label}).
   function catalogue() {
-    if (catalogueCache) return catalogueCache;
-    var raw = get("m_Catalogue", null) || get("LexoraCatalogue", null) || {};
-    var libs = raw.libraries || raw;
-    var out = {};
-    function field(f) {
-      if (Array.isArray(f)) return { code: f[0], column: f[1], kind: f[2], width: f[3], shown: f[4] };
-      return { code: f.code, column: f.column, kind: f.kind, width: f.width, shown: f.shown };
-    }
-    function fields(list) {
-      var res = [];
-      for (var i = 0; list && i < list.length; i++) res.push(field(list[i]));
-      return res;
-    }
-    if (Array.isArray(libs)) {
-      for (var i = 0; i < libs.length; i++) {
-        var l = libs[i];
-        out[l.code] = { name: l.name || "", search: fields(l.search), display: fields(l.display) };
-      }
-    } else {
-      for (var code in libs) {
-        if (!Object.prototype.hasOwnProperty.call(libs, code)) continue;
-        var lib = libs[code];
-        out[code] = { name: lib.name || "", search: fields(lib.search), display: fields(lib.display) };
-      }
-    }
-    catalogueCache = out;
-    return out;
+    var c = get("LexoraCatalogue", null);
+    return c && typeof c.searchFields === "function" ? c : null;
   }
 
   function searchFields(code) {
-    var lib = catalogue()[code];
-    return lib ? lib.search : [];
+    var c = catalogue();
+    return (c && c.searchFields(code)) || [];
   }
 
   function libraryName(code) {
     var shown = findLibrary(code);
     if (shown && shown.name) return shown.name;
-    var lib = catalogue()[code];
-    return (lib && lib.name) || code;
+    var c = catalogue();
+    return (c && c.displayName(code)) || code;
   }
 
   /* ---------- code tables (js/ListFields.js) ---------- */

@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "catalogue/catalogue_script.h"
 #include "cli/console.h"
 #include "cli/subcommands.h"
 #include "engine/new_engine.h"
@@ -30,7 +31,12 @@ constexpr std::string_view kDefaultModuleUrl = "/weblaw/lexora.dll";
 std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) { return {}; }
 
 // Assets under /weblaw/ made at run time, one row each.
-host::GeneratedAssets GeneratedAssets(frame::SearchExtension& ext) { return {}; }
+host::GeneratedAssets GeneratedAssets(frame::SearchExtension& ext) {
+  return {
+      // The catalogue's libraries and field tables, so the forms draw the server's own fields.
+      {"js/catalogue.js", [] { return catalogue::CatalogueScript(); }},
+  };
+}
 
 // The cores this process may run on.
 int Cores() {

@@ -74,6 +74,13 @@ std::string DecodeQuery(std::string_view url) {
   return PercentDecode(text);
 }
 
+std::string DecodeRawQuery(std::string_view raw) {
+  if (raw.empty()) return {};
+  std::string url = "?";
+  url += raw;
+  return DecodeQuery(url);
+}
+
 std::string PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());

@@ -15,6 +15,10 @@ namespace lawsearch::frame {
 // "%2B" stays a plus sign; an encoded "&" or "=" becomes a separator.
 std::string DecodeQuery(std::string_view url);
 
+// The decoded query of a raw command: "?" + `raw` through DecodeQuery, or the empty
+// text when `raw` is empty.
+std::string DecodeRawQuery(std::string_view raw);
+
 // Decodes "%uXXXX" (one UTF-16 unit, converted to GBK; unmappable units become "?",
 // the code page's default character) and "%XX" (one byte, dropped when 0). A short or
 // malformed escape still consumes its 4 or 2 characters; other bytes pass unchanged.

@@ -1,6 +1,7 @@
 #include "frame/commands/command_table.h"
 
 #include "frame/commands/default_page.h"
+#include "frame/pages/library_pages.h"
 
 namespace lawsearch::frame::commands {
 
@@ -24,6 +25,14 @@ const std::vector<Command>& Commands() {
   // are its ArgSpecs (Arg = with default, Required = without).
   static const std::vector<Command> table = {
       NoArgs<&Default>("Default"),
+      NoArgs<&ShowLibInfo>("ShowLibInfo"),
+      Typed<&ShowComplexSearchForm>("ShowComplexSearchForm", Arg("lib", "")),
+      Typed<&LibNavInComplex>("LibNavInComplex", Arg("lib", "")),
+      NoArgs<&ShowWebNav>("ShowWebNav"),
+      Raw<&ShowJinIndex>("ShowJinIndex"),
+      Raw<&ShowJinList>("ShowJinList"),
+      Raw<&NavInList>("NavInList"),
+      Raw<&ShowCaseSearchForm>("ShowCaseSearchForm"),
   };
   return table;
 }

@@ -1,0 +1,57 @@
+// ShowLibInfo and ShowWebNav: the library list with the publication label and the
+// automatic-update flag.
+#include <mutex>
+
+#include "catalogue/library_list.h"
+#include "frame/pages/library_pages.h"
+#include "frame/pages/page_lines.h"
+
+namespace lawsearch::frame {
+namespace {
+
+constexpr std::string_view kPublication = "2009_3";
+constexpr int kErrorBufferSize = 256;
+
+// The flag goes into the script unquoted; an empty setting would leave
+// "var m_UpdateAuto = ;", a syntax error that blanks the page, so it reads as 0.
+std::string VersionBlock(const SearchExtension& ext) {
+  std::string update_auto = ext.ReadSetting("updateauto");
+  if (update_auto.empty()) update_auto = "0";
+  std::string block = "var m_sPubVer = \"";
+  block += kPublication;
+  block += "\";\r\nvar m_UpdateAuto = ";
+  block += update_auto;
+  block += ";\r\n";
+  return block;
+}
+
+// After a failed gate: the engine's current error becomes the start-up error (so the
+// next request passes when the engine has recovered), and is shown.
+void ReportEngineError(SearchExtension& ext, Context& ctx) {
+  std::string error = ext.engine().EngineErrorText(kErrorBufferSize);
+  {
+    std::lock_guard<std::mutex> lock(ext.m_lock);
+    ext.m_strStartupError = error;
+  }
+  ctx.Write(" ShowLibInfo Error<br>");
+  ctx.Write(" m_sErrorString=");
+  ctx.Write(error);
+}
+
+void ShowVersionPage(SearchExtension& ext, Context& ctx, std::string_view template_name) {
+  if (!ext.ReportStartupError(ctx)) {
+    ReportEngineError(ext, ctx);
+    return;
+  }
+  std::string script = catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter());
+  script += VersionBlock(ext);
+  WritePage(ext, ctx, template_name, script);
+}
+
+}  // namespace
+
+void ShowLibInfo(SearchExtension& ext, Context& ctx) { ShowVersionPage(ext, ctx, "ShowLibInfo.asp"); }
+
+void ShowWebNav(SearchExtension& ext, Context& ctx) { ShowVersionPage(ext, ctx, "webnav.asp"); }
+
+}  // namespace lawsearch::frame

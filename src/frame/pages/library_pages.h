@@ -1,0 +1,34 @@
+// The library and form pages: commands that search nothing themselves and only fill a
+// template with the library list and a few variables, from which the page's own
+// scripts draw a library overview, a navigation frame or a search form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/context.h"
+#include "frame/extension.h"
+
+namespace lawsearch::frame {
+
+// The library overview (ShowLibInfo.asp) and the web navigation page (webnav.asp): the
+// library list and the version block. When the start-up gate stops them they also store
+// the engine's current error text as the start-up error and write it.
+void ShowLibInfo(SearchExtension& ext, Context& ctx);
+void ShowWebNav(SearchExtension& ext, Context& ctx);
+
+// The advanced search form of library `lib` and its library frame.
+void ShowComplexSearchForm(SearchExtension& ext, Context& ctx, const std::string& lib);
+void LibNavInComplex(SearchExtension& ext, Context& ctx, const std::string& lib);
+
+// The index and category pages of the practice guides (Db, sort_id); no start-up gate.
+void ShowJinIndex(SearchExtension& ext, Context& ctx, std::string_view raw);
+void ShowJinList(SearchExtension& ext, Context& ctx, std::string_view raw);
+
+// The navigation frame of the newest-laws list (Db).
+void NavInList(SearchExtension& ext, Context& ctx, std::string_view raw);
+
+// The case search form (Db, default fnln; sort_id_type, default 1).
+void ShowCaseSearchForm(SearchExtension& ext, Context& ctx, std::string_view raw);
+
+}  // namespace lawsearch::frame

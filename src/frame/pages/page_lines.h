@@ -1,0 +1,18 @@
+// Script lines shared by the library and form pages.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/extension.h"
+
+namespace lawsearch::frame {
+
+// "m_CurLib=\"<lib>\";\r\n", the library escaped for a script string.
+std::string CurrentLibraryLine(std::string_view lib);
+
+// Builds the page from `<setup>/weblaw/<template_name>` with `script` at the script
+// marker, and writes it.
+void WritePage(SearchExtension& ext, Context& ctx, std::string_view template_name, std::string_view script);
+
+}  // namespace lawsearch::frame
