@@ -112,11 +112,15 @@ class Installation {
   std::string dir_;
 };
 
+// The Gid of the record of `key`: the library prefix and the number of the Gid map.
 std::uint32_t GidOf(const std::string& setup, const std::string& library, const std::string& key) {
   GidMap map;
   std::string error;
   EXPECT_TRUE(map.Load(GidMapPath(setup), &error)) << error;
-  return map.Find(library, key);
+  std::uint32_t prefix = 0;
+  EXPECT_TRUE(GidPrefix(library, &prefix));
+  std::uint32_t number = map.Find(GidLibrary(library), key);
+  return number == 0 ? 0 : (prefix << 24) | number;
 }
 
 TEST(ImportCorpus, FillsLibrariesLinkTableAndAuxiliaryTables) {
@@ -158,7 +162,7 @@ TEST(ImportCorpus, FillsLibrariesLinkTableAndAuxiliaryTables) {
   EXPECT_EQ(keys, (std::set<std::string>{i + ">" + c + ":12", i + ">" + c + ":1", i + ">" + c + ":2",
                                           i + ">" + std::to_string(company) + ":1",
                                           std::to_string(local) + ">" + c + ":1",
-                                          std::to_string(0x02000000u | GidOf(site.dir(), "cas", Utf8(u8"案例/劳动人事/加班费案.md"))) + ">" + c + ":2"}));
+                                          std::to_string(GidOf(site.dir(), "cas", Utf8(u8"案例/劳动人事/加班费案.md"))) + ">" + c + ":2"}));
   for (const auto& row : links) {
     if (row[1] == c && row[2] == "1") {
       EXPECT_EQ(row[5], "1");  // Chl4: one interpretation cites article 1
