@@ -326,7 +326,7 @@ bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::
   if (!ListCorpus(corpus_dir, &listing, error)) return false;
   summary->skipped_files = listing.skipped;
   if (listing.files.empty()) {
-    *error = corpus_dir + " holds no law texts in the corpus layout (宪法/, 行政法规/, DLC/, 案例/, ...)";
+    *error = corpus_dir + " holds no law texts in the corpus layout (" + GbkToUtf8("宪法/, 行政法规/, DLC/, 案例/") + ", ...)";
     return false;
   }
   const std::size_t total = listing.files.size();
