@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <time.h>
+#include <unistd.h>
 
 #include "corpus.h"
 #include "groonga_engine.h"
@@ -43,12 +44,13 @@ struct Options {
   int min_reps = 5;
   int max_reps = 5000;
   std::vector<std::string> only;  // query names, empty = all
+  std::string profile;            // a query our engine repeats alone, for a profiler
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: engine_bench [--corpus DIR] [--copies N] [--work DIR] [--skip-ours] [--skip-scan]\n"
-               "                    [--budget-ms MS] [--min-reps N] [--queries Q1,Q3,...]\n");
+               "                    [--budget-ms MS] [--min-reps N] [--queries Q1,Q3,...] [--profile Q]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -70,6 +72,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->budget_ms = std::atof(v);
     } else if (a == "--min-reps" && (v = value())) {
       o->min_reps = std::max(1, std::atoi(v));
+    } else if (a == "--profile" && (v = value())) {
+      o->profile = v;
     } else if (a == "--queries" && (v = value())) {
       std::string list = v;
       for (size_t at = 0; at <= list.size();) {
@@ -142,6 +146,34 @@ bool Agrees(const Query& q, const std::string& name, const QueryResult& r, const
   return ok;
 }
 
+// Loads our engine alone and repeats one query for --budget-ms, so that a profiler attached
+// to the printed process id (perf record -g -p PID) sees the search and nothing else.
+int Profile(const Corpus& corpus, const Options& o) {
+  auto q = std::find_if(QueryMix().begin(), QueryMix().end(), [&](const Query& x) { return x.name == o.profile; });
+  if (q == QueryMix().end()) {
+    std::fprintf(stderr, "no query %s\n", o.profile.c_str());
+    return 2;
+  }
+  std::unique_ptr<BenchEngine> ours = NewLawsearchEngine(o.work + "/lawsearch");
+  std::string error;
+  if (!ours->Import(corpus, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  std::printf("profile: pid %d, repeating %s for %.0f ms in 2 s\n", static_cast<int>(getpid()),
+              q->name.c_str(), o.budget_ms);
+  std::fflush(stdout);
+  sleep(2);
+  int reps = 0;
+  auto start = Clock::now();
+  while (MillisecondsSince(start) < o.budget_ms) {
+    ours->Run(*q);
+    ++reps;
+  }
+  std::printf("profile: %d runs, %.3f ms each\n", reps, MillisecondsSince(start) / reps);
+  return 0;
+}
+
 int Main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, &o)) return 2;
@@ -158,6 +190,7 @@ int Main(int argc, char** argv) {
               static_cast<long long>(corpus.replaced), MillisecondsSince(start) / 1000);
 
   std::filesystem::create_directories(o.work);
+  if (!o.profile.empty()) return Profile(corpus, o);
   std::vector<std::unique_ptr<BenchEngine>> engines;
   if (o.ours) engines.push_back(NewLawsearchEngine(o.work + "/lawsearch"));
   engines.push_back(std::make_unique<SqliteEngine>(o.work + "/sqlite.db"));
@@ -189,6 +222,7 @@ int Main(int argc, char** argv) {
   for (auto& e : engines) std::printf(" %10s", (e->Name() + " ms").c_str());
   std::printf(" %7s %8s %10s  %s\n", "ratio", "count", "occur", "what");
   bool all_agree = true;
+  std::string over_ratio, over_2ms;  // queries where ours misses a target
   for (const Query& q : QueryMix()) {
     if (!o.only.empty() && std::find(o.only.begin(), o.only.end(), q.name) == o.only.end()) continue;
     std::vector<Timing> timings;
@@ -218,7 +252,10 @@ int Main(int argc, char** argv) {
     std::printf("%-4s", q.name.c_str());
     for (auto& t : timings) std::printf(" %10.3f", t.median_ms);
     if (o.ours && timings[0].median_ms >= 0 && fastest_peer > 0) {
-      std::printf(" %7.2f", timings[0].median_ms / fastest_peer);
+      double ratio = timings[0].median_ms / fastest_peer;
+      std::printf(" %7.2f", ratio);
+      if (ratio > 1.0) over_ratio += " " + q.name;
+      if (timings[0].median_ms >= 2.0) over_2ms += " " + q.name;
     } else {
       std::printf(" %7s", "-");
     }
@@ -228,9 +265,11 @@ int Main(int argc, char** argv) {
   }
   std::printf("\n%s\n", all_agree ? "all engines agree on counts, occurrences and first dates"
                                    : "SOME ANSWERS DIFFER (see MISMATCH lines)");
-  if (o.ours && import_s.size() >= 3) {
+  if (o.ours) {
     double fastest = std::min(import_s[1], import_s[2]);
-    std::printf("import ratio ours / fastest peer: %.2f\n", import_s[0] / fastest);
+    std::printf("import ratio ours / fastest peer: %.2f (target 1.5)\n", import_s[0] / fastest);
+    std::printf("ratio above 1.0:%s\n", over_ratio.empty() ? " none" : over_ratio.c_str());
+    std::printf("median of 2 ms or more:%s\n", over_2ms.empty() ? " none" : over_2ms.c_str());
   }
   return all_agree ? 0 : 3;
 }

@@ -12,19 +12,16 @@
 #include <set>
 #include <vector>
 
+#include "engine/gbk.h"
+
 namespace lawsearch::admin {
 
 namespace {
 
 constexpr std::string_view kSection = "Software\\Velquist";
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+// Value names match without regard to ASCII case, as the settings reader matches them.
+std::string Lower(std::string_view s) { return engine::FoldCase(s); }
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -17,6 +17,8 @@ constexpr Subcommand kSubcommands[] = {
     {"serve", lawsearch::cli::RunServe, "serve the search service over HTTP"},
     {"demo", lawsearch::cli::RunDemo, "write a sample installation into a directory"},
     {"import-corpus", lawsearch::cli::RunImportCorpus, "import a directory of law texts into the libraries"},
+    {"admin-password", lawsearch::cli::RunAdminPassword, "set the administrator password in the settings file"},
+    {"expr", lawsearch::cli::RunExpr, "print the engine expression of a search form's query string"},
 };
 
 void Usage(std::FILE* out) {

@@ -5,10 +5,12 @@
 
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <thread>
 
+#include "admin/login_page.h"
 #include "catalogue/catalogue_script.h"
 #include "cli/console.h"
 #include "cli/subcommands.h"
@@ -28,7 +30,12 @@ constexpr std::string_view kDefaultListen = "127.0.0.1:8080";
 constexpr std::string_view kDefaultModuleUrl = "/weblaw/lexora.dll";
 
 // Pages the host serves besides the extension, one row each.
-std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) { return {}; }
+std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) {
+  auto login = std::make_shared<admin::LoginPage>(ext);
+  return {
+      {std::string(admin::kLoginPagePath), [login](const frame::Request& r) { return login->Handle(r); }},
+  };
+}
 
 // Assets under /weblaw/ made at run time, one row each.
 host::GeneratedAssets GeneratedAssets(frame::SearchExtension& ext) {
@@ -109,7 +116,7 @@ int RunServe(int argc, char** argv) {
   options.worker_threads = threads_option > 0
                                ? threads_option
                                : static_cast<int>(SettingNumber(settings, "threads", 2 * cores, 1, 1024));
-  options.io_threads = std::max(1, std::min(4, cores / 4));
+  options.io_threads = static_cast<int>(SettingNumber(settings, "iothreads", std::max(1, std::min(4, cores / 4)), 1, 64));
   options.queue_limit = static_cast<std::size_t>(SettingNumber(settings, "queuelimit", 1000, 1, 1000000));
   options.header_timeout_ms = 1000 * SettingNumber(settings, "headertimeout", 10, 1, 3600);
   options.idle_timeout_ms = 1000 * SettingNumber(settings, "idletimeout", 60, 1, 86400);

@@ -6,5 +6,7 @@ namespace lawsearch::cli {
 int RunServe(int argc, char** argv);
 int RunDemo(int argc, char** argv);
 int RunImportCorpus(int argc, char** argv);
+int RunAdminPassword(int argc, char** argv);
+int RunExpr(int argc, char** argv);
 
 }  // namespace lawsearch::cli

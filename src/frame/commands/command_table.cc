@@ -1,5 +1,6 @@
 #include "frame/commands/command_table.h"
 
+#include "admin/admin_link.h"
 #include "frame/commands/default_page.h"
 #include "frame/pages/library_pages.h"
 
@@ -33,6 +34,7 @@ const std::vector<Command>& Commands() {
       Raw<&ShowJinList>("ShowJinList"),
       Raw<&NavInList>("NavInList"),
       Raw<&ShowCaseSearchForm>("ShowCaseSearchForm"),
+      Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;
 }

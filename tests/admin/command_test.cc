@@ -1,0 +1,84 @@
+// The administration reached the way a browser reaches it: through the command table,
+// and the admin-password subcommand of the binary.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "admin/admin_token.h"
+#include "admin/installation.h"
+#include "frame/commands/dispatch.h"
+#include "frame/settings.h"
+
+namespace lawsearch::admin {
+namespace {
+
+using testing::Installation;
+using testing::ReadBytes;
+using testing::Record;
+
+TEST(AdminLinkCommand, BrowserParametersReachTheHandler) {
+  auto c = MakeCredentials("pw");
+  ASSERT_TRUE(c);
+  Installation inst("edn15admintokenhash=" + c->token_hash + "\n");
+  frame::Request request;
+  request.method = "GET";
+  request.query = "AdminLink&action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255";
+  request.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + *DeriveToken("pw", c->token_hash) + "\n";
+  frame::Response r = frame::commands::Dispatch(inst.ext(), request);
+  EXPECT_EQ(r.status, 200);
+  EXPECT_NE(r.body.find("var m_IpList=new Array(\"192.168.000.001,192.168.000.255\",\"0\");"),
+            std::string::npos);
+  EXPECT_EQ(ReadBytes(inst.allow_list()), Record("192.168.000.001", "192.168.000.255"));
+}
+
+// Runs the binary's admin-password with `input` on standard input; its exit status.
+int AdminPassword(const std::string& settings, const std::string& input) {
+  testing::TempDir dir;
+  std::string input_file = (dir.path() / "input").string();
+  testing::WriteBytes(input_file, input);
+  std::string command = std::string("'") + LAWSEARCH_BINARY + "' admin-password --settings '" + settings +
+                        "' < '" + input_file + "' 2>/dev/null";
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AdminPasswordCommand, SetsBothHashesAndKeepsTheOtherLines) {
+  testing::TempDir dir;
+  std::string path = (dir.path() / "settings.ini").string();
+  const std::string before =
+      "; my installation\n[Software\\Velquist]\nedn15setuppath=/srv/law\nedn15admintokenhash=old\n"
+      "[Other]\nx=1\n";
+  testing::WriteBytes(path, before);
+  // The terminal's UTF-8: "pa55 密码" (escapes, since this file's literals are GBK).
+  const std::string password = "pa55 \xE5\xAF\x86\xE7\xA0\x81";
+  ASSERT_EQ(AdminPassword(path, password + "\nsecond line ignored\n"), 0);
+
+  frame::Settings settings(path);
+  EXPECT_EQ(settings.Read("setuppath"), "/srv/law");
+  EXPECT_TRUE(VerifyPassword(password, settings.Read("adminpasswordhash")));
+  std::string token_hash = settings.Read("admintokenhash");
+  EXPECT_NE(token_hash, "old");
+  EXPECT_TRUE(DeriveToken(password, token_hash));
+  std::string after = ReadBytes(path);
+  EXPECT_EQ(after.rfind("; my installation\n[Software\\Velquist]\nedn15setuppath=/srv/law\n", 0), 0u);
+  EXPECT_NE(after.find("\n[Other]\nx=1\n"), std::string::npos);
+
+  // Again: a new token, so cookies of the earlier login stop working.
+  ASSERT_EQ(AdminPassword(path, password + "\n"), 0);
+  EXPECT_NE(frame::Settings(path).Read("admintokenhash"), token_hash);
+}
+
+TEST(AdminPasswordCommand, NoPasswordChangesNothing) {
+  testing::TempDir dir;
+  std::string path = (dir.path() / "settings.ini").string();
+  const std::string before = "[Software\\Velquist]\nedn15setuppath=/srv/law\n";
+  testing::WriteBytes(path, before);
+  EXPECT_NE(AdminPassword(path, ""), 0);
+  EXPECT_NE(AdminPassword(path, "\n"), 0);
+  EXPECT_EQ(ReadBytes(path), before);
+}
+
+}  // namespace
+}  // namespace lawsearch::admin
