@@ -219,7 +219,7 @@ var LX = (function () {
   // The error text of the command, in plain words where the content would be.
   function errorMessage() {
     var text = get("m_ErrorInfo", "");
-    return text ? h("p", { class: "lx-message lx-error", role: "alert" }, String(text)) : null;
+    return text ? h("p", { class: "lx-message lx-error", role: "alert" }, String(text)) : document.createTextNode("");
   }
 
   // Replaces the body's content by the page: header, main, footer.

@@ -87,7 +87,9 @@ LoginPage::LoginPage(const frame::SearchExtension& ext, Options options)
 
 frame::Response LoginPage::Handle(const frame::Request& request) {
   if (request.method == "POST") return CheckPassword(request);
-  return Page(200, "");
+  // Say at once when no password is set, rather than after the first attempt.
+  bool unset = ext_.ReadSetting(kPasswordHashSetting).empty() || ext_.ReadSetting(kTokenHashSetting).empty();
+  return Page(200, unset ? kNoPassword : "");
 }
 
 frame::Response LoginPage::CheckPassword(const frame::Request& request) {
