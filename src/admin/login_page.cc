@@ -33,7 +33,7 @@ frame::Response Page(int status, std::string_view message) {
   r.headers = {{"Content-Type", std::string(frame::kPageContentType)},
                {"Cache-Control", "no-store"},
                {"X-Frame-Options", "DENY"}};
-  auto page = resources::Find(std::string(kPageResource));
+  auto page = resources::Find(kPageResource);
   r.body = page ? std::string(*page) : std::string();
   std::string html;
   if (!message.empty()) html = "<p class=\"login-message\" role=\"alert\">" + std::string(message) + "</p>";

@@ -86,12 +86,25 @@ void Settings::Refresh() const {
   inode_ = st.st_ino;
 }
 
-std::string Settings::Read(std::string_view name) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Refresh();
+std::string Settings::Lookup(std::string_view name) const {
   auto it = values_.find(Lower(std::string(kPrefix) + std::string(name)));
   if (it == values_.end() || it->second.size() >= kSettingValueLimit) return {};
   return it->second;
+}
+
+std::string Settings::Read(std::string_view name) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Refresh();
+  return Lookup(name);
+}
+
+std::vector<std::string> Settings::ReadSeveral(std::initializer_list<std::string_view> names) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Refresh();
+  std::vector<std::string> values;
+  values.reserve(names.size());
+  for (std::string_view name : names) values.push_back(Lookup(name));
+  return values;
 }
 
 }  // namespace lawsearch::frame
