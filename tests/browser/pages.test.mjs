@@ -205,6 +205,16 @@ describe("advanced search form", () => {
     await context.close();
   });
 
+  test("values of every kind of character reach the server as typed", async () => {
+    const { page, context } = await openPage("ShowComplexSearchForm&lib=chl");
+    for (const text of ["国发〔2001〕12号", "A+B C", "100%", "a=b", "é·—", "\"</script>\\", "第１２条"]) {
+      const encoded = await page.evaluate((t) => LX.encodeValue(t), text);
+      assert.match(encoded, /^[A-Za-z0-9@*_\-./%]*$/, text);
+      assert.equal(await serverReading(encoded), text, text);
+    }
+    await context.close();
+  });
+
   test("an empty form says what is missing instead of sending", async () => {
     const { page, context } = await openPage("ShowComplexSearchForm&lib=chl");
     let sent = false;
