@@ -1,5 +1,7 @@
 #include "update/corpus_import.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -30,6 +32,14 @@ double Now() {
 }
 
 double SecondsSince(double start) { return Now() - start; }
+
+// The cores this process may run on (taskset and cgroups included), at least 1.
+unsigned UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 void Progress(const ImportTarget& target, const std::string& line) {
   if (target.progress) target.progress(line);
@@ -249,28 +259,54 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     return false;
   }
   bool ok = true;
-  std::set<std::string> libraries(target.libraries.begin(), target.libraries.end());
-  for (const auto& [library, file] : built.libraries) libraries.insert(library);
-  for (const std::string& library : libraries) {
-    double t = Now();
-    static const DataFileWriter kEmpty;
+  std::set<std::string> names(target.libraries.begin(), target.libraries.end());
+  for (const auto& [library, file] : built.libraries) names.insert(library);
+  // The biggest libraries first: they are loaded side by side, one thread per core.
+  std::vector<std::string> libraries(names.begin(), names.end());
+  auto size_of = [&](const std::string& library) {
     auto it = built.libraries.find(library);
-    const DataFileWriter& file = it == built.libraries.end() ? kEmpty : it->second;
-    Progress(target, "loading " + library + ": " + std::to_string(file.records()) + " records, " +
-                         std::to_string(file.text().size() / 1024) + " KiB");
-    long removed = 0;
-    std::string library_error;
-    if (!ReplaceLibrary(*engine, connection, engine_dir, library, file, built.gids[library], &removed,
-                        &library_error)) {
-      *error += std::string(error->empty() ? "" : "; ") + library_error;
-      ok = false;
-      continue;
+    return it == built.libraries.end() ? std::size_t{0} : it->second.text().size();
+  };
+  std::stable_sort(libraries.begin(), libraries.end(),
+                   [&](const std::string& a, const std::string& b) { return size_of(a) > size_of(b); });
+  for (const std::string& library : libraries) built.gids[library];  // the threads only read the map
+  std::mutex mutex;  // guards *summary, *error, ok and the progress lines
+  std::atomic<std::size_t> next{0};
+  auto load = [&] {
+    while (true) {
+      std::size_t index = next.fetch_add(1);
+      if (index >= libraries.size()) return;
+      const std::string& library = libraries[index];
+      double t = Now();
+      static const DataFileWriter kEmpty;
+      auto it = built.libraries.find(library);
+      const DataFileWriter& file = it == built.libraries.end() ? kEmpty : it->second;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        Progress(target, "loading " + library + ": " + std::to_string(file.records()) + " records, " +
+                             std::to_string(file.text().size() / 1024) + " KiB");
+      }
+      long removed = 0;
+      std::string library_error;
+      bool loaded = ReplaceLibrary(*engine, connection, engine_dir, library, file, built.gids.at(library), &removed,
+                                   &library_error);
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!loaded) {
+        *error += (error->empty() ? "" : "; ") + library_error;
+        ok = false;
+        continue;
+      }
+      summary->records[library] = file.records();
+      summary->removed[library] = removed;
+      char line[128];
+      std::snprintf(line, sizeof line, "loaded %s in %.1f s", library.c_str(), SecondsSince(t));
+      Progress(target, line);
     }
-    summary->records[library] = file.records();
-    summary->removed[library] = removed;
-    char line[128];
-    std::snprintf(line, sizeof line, "loaded %s in %.1f s", library.c_str(), SecondsSince(t));
-    Progress(target, line);
+  };
+  {
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < std::min<std::size_t>(UsableCores(), libraries.size()); ++i) workers.emplace_back(load);
+    for (std::thread& worker : workers) worker.join();
   }
 
   // The link table: the new rows, then the removal of rows no longer cited.
@@ -319,14 +355,14 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
   return ok;
 }
 
-bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
-                  std::string* error) {
+bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::vector<ImportRecord>* out,
+                CodeBook* out_codes, ImportSummary* summary, std::string* error) {
   double start = Now();
   CorpusListing listing;
   if (!ListCorpus(corpus_dir, &listing, error)) return false;
   summary->skipped_files = listing.skipped;
   if (listing.files.empty()) {
-    *error = corpus_dir + " holds no law texts in the corpus layout (宪法/, 行政法规/, DLC/, 案例/, ...)";
+    *error = corpus_dir + " holds no law texts in the corpus layout (" + GbkToUtf8("宪法/, 行政法规/, DLC/, 案例/") + ", ...)";
     return false;
   }
   const std::size_t total = listing.files.size();
@@ -366,27 +402,33 @@ bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSumm
       }
     }
   };
-  unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  unsigned threads = std::min(8u, UsableCores());
   std::vector<std::thread> workers;
   for (unsigned t = 0; t < threads; ++t) workers.emplace_back(work);
   for (std::thread& worker : workers) worker.join();
 
-  std::vector<ImportRecord> records;
-  records.reserve(total);
-  CodeBook codes;
+  out->reserve(out->size() + total);
   for (std::size_t i = 0; i < total; ++i) {
     if (!failures[i].empty()) {
       *error = failures[i];
       return false;
     }
     summary->replaced += read[i].replaced;
-    codes.Merge(read[i].codes);
-    records.push_back(std::move(read[i].record));
+    out_codes->Merge(read[i].codes);
+    out->push_back(std::move(read[i].record));
   }
   summary->files = static_cast<long>(total);
+  summary->seconds += SecondsSince(start);
+  return true;
+}
+
+bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
+                  std::string* error) {
+  std::vector<ImportRecord> records;
+  CodeBook codes;
+  if (!ReadCorpus(corpus_dir, target, &records, &codes, summary, error)) return false;
   if (target.libraries.empty()) target.libraries = {"chl", "lar", "cas"};
   if (target.package_name.empty()) target.package_name = fs::path(corpus_dir).filename().string();
-  summary->seconds = SecondsSince(start);
   return ImportRecords(target, std::move(records), std::move(codes), summary, error);
 }
 

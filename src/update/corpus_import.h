@@ -46,7 +46,12 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
                    ImportSummary* summary, std::string* error);
 
 // Reads the corpus directory `corpus_dir` (the layout of the law corpus) into records of
-// chl, lar and cas, using every core, and loads them with ImportRecords.
+// chl, lar and cas with the codes they use, using up to eight threads; counts files and
+// replaced characters in *summary.
+bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::vector<ImportRecord>* records,
+                CodeBook* codes, ImportSummary* summary, std::string* error);
+
+// ReadCorpus, then ImportRecords into chl, lar and cas.
 bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
                   std::string* error);
 

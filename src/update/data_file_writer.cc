@@ -7,12 +7,12 @@
 namespace lawsearch::update {
 namespace {
 
-// Whether a value line must be escaped: "<REC>", "<NAME>=...", or a leading backslash.
+// Whether a value line must be escaped: one that reads as "<REC>" or "<NAME>=..." after
+// any leading backslashes (the reader drops one backslash from such a line only).
 bool NeedsEscape(std::string_view line) {
-  if (line.empty()) return false;
-  if (line[0] == '\\') return true;
-  if (line[0] != '<') return false;
-  if (line.substr(0, 5) == "<REC>") return true;
+  while (!line.empty() && line[0] == '\\') line.remove_prefix(1);
+  if (line.empty() || line[0] != '<') return false;
+  if (line == "<REC>") return true;
   std::size_t close = line.find('>');
   return close != std::string_view::npos && close + 1 < line.size() && line[close + 1] == '=';
 }

@@ -1,6 +1,6 @@
 // Engine data files (GBK): "<REC>" starts a record, "<COLUMN>=value" starts a field
 // whose value runs on over the following lines. A value line that would read as a
-// field line or as "<REC>", or that starts with a backslash, gets a leading backslash.
+// field line or as "<REC>" (after any leading backslashes) gets one more backslash.
 #pragma once
 
 #include <string>

@@ -148,11 +148,11 @@ TEST(GidMap, RefusesABrokenFile) {
 TEST(DataFileWriter, EscapesLinesThatWouldReadAsFields) {
   DataFileWriter file;
   file.BeginRecord();
-  file.Field("全文", "<p align='center'>题</p>\n<REC>\n<法规标题>=假\n\\反斜杠\n末行");
+  file.Field("全文", "<p align='center'>题</p>\n<REC>\n<法规标题>=假\n\\<REC>\n\\反斜杠\n末行");
   file.Field("空", "");
   file.Field("唯一标志", 7LL);
   EXPECT_EQ(file.text(),
-            "<REC>\n<全文>=<p align='center'>题</p>\n\\<REC>\n\\<法规标题>=假\n\\\\反斜杠\n末行\n<唯一标志>=7\n");
+            "<REC>\n<全文>=<p align='center'>题</p>\n\\<REC>\n\\<法规标题>=假\n\\\\<REC>\n\\反斜杠\n末行\n<唯一标志>=7\n");
   EXPECT_EQ(file.records(), 1);
 }
 
