@@ -4,17 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/data_file.h"
+
 namespace lawsearch::update {
 namespace {
 
 // Whether a value line must be escaped: one that reads as "<REC>" or "<NAME>=..." after
-// any leading backslashes (the reader drops one backslash from such a line only).
+// any leading backslashes, by the engine reader's own rules (it drops one backslash from
+// such a line only).
 bool NeedsEscape(std::string_view line) {
   while (!line.empty() && line[0] == '\\') line.remove_prefix(1);
-  if (line.empty() || line[0] != '<') return false;
-  if (line == "<REC>") return true;
-  std::size_t close = line.find('>');
-  return close != std::string_view::npos && close + 1 < line.size() && line[close + 1] == '=';
+  std::string_view name, value;
+  return engine::IsRecordLine(line) || engine::IsFieldLine(line, &name, &value);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/data_file.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
 #include "update/table_builder.h"
@@ -143,6 +144,19 @@ TEST(GidMap, RefusesABrokenFile) {
   GidMap map;
   EXPECT_FALSE(map.Load(path, &error));
   EXPECT_NE(error.find(":1:"), std::string::npos) << error;
+}
+
+TEST(DataFileWriter, EscapedValuesReadBackWhole) {
+  // Lines that look almost like field lines, and ones that are, survive the engine's reader.
+  std::string value = "<p>x\n<>=empty name\n<a<b>=c\n\\\\<REC>\n<REC>x\n<名>=值\n\\\\<列>=v\n";
+  DataFileWriter file;
+  file.BeginRecord();
+  file.Field("全文", value);
+  engine::DataFileReader reader(file.text());
+  engine::DataRecord record;
+  ASSERT_TRUE(reader.Next(&record)) << reader.error();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0].value, value);
 }
 
 TEST(DataFileWriter, EscapesLinesThatWouldReadAsFields) {
