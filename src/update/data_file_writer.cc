@@ -21,6 +21,7 @@ bool NeedsEscape(std::string_view line) {
 }  // namespace
 
 void DataFileWriter::BeginRecord() {
+  starts_.push_back(text_.size());
   text_ += "<REC>\n";
   ++records_;
 }
@@ -42,6 +43,12 @@ void DataFileWriter::Field(std::string_view column, std::string_view value) {
     first = false;
     pos = end + 1;
   }
+}
+
+std::string_view DataFileWriter::Record(int i) const {
+  if (i < 0 || i >= records_) return {};
+  std::size_t end = i + 1 < records_ ? starts_[i + 1] : text_.size();
+  return std::string_view(text_).substr(starts_[i], end - starts_[i]);
 }
 
 void DataFileWriter::Field(std::string_view column, long long value) {
