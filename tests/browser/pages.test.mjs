@@ -26,9 +26,10 @@ after(async () => {
   if (demo) await demo.stop();
 });
 
-async function openPage(query, viewport = kDesktop) {
+async function openPage(query, viewport = kDesktop, sample = false) {
   const context = await browser.newContext({ viewport, locale: "zh-CN" });
   const page = await context.newPage();
+  if (sample) await useSampleLibraries(page);
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
@@ -37,9 +38,35 @@ async function openPage(query, viewport = kDesktop) {
   return { page, context, errors };
 }
 
-async function screenshots(query, name, ready) {
+// A library list as a busy installation has it, for the pages drawn with many libraries.
+const kSampleLibraries = [
+  ["chl", "中国法律法规规章司法解释全库", 128455], ["lar", "中国地方法规规章库", 356210],
+  ["cas", "最高人民法院公报案例库", 2930], ["fnln", "司法案例库", 84112], ["art", "法学文献库", 19884],
+  ["eng", "英文数据库", 4120], ["jin", "实务指南", 1342], ["eag", "中华人民共和国条约库", 6720],
+];
+
+function asciiLiteral(text) {
+  return JSON.stringify(text).replace(/[\u0080-\uffff]/g, (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"));
+}
+
+// Serves the command's own page with its library list line replaced by the sample list
+// (written with ASCII escapes, so the GBK bytes around it stay as the server sent them).
+async function useSampleLibraries(page) {
+  const items = kSampleLibraries.map(([code, name, n]) => `"${code}","${code}",${asciiLiteral(name)},${n}`).join(",");
+  const line = Buffer.from(`var m_ShowLibList = new Array(${items});\r\n`, "latin1");
+  await page.route((url) => url.pathname.endsWith("/lexora.dll"), async (route) => {
+    const response = await route.fetch();
+    const body = await response.body();
+    const start = body.indexOf("var m_ShowLibList = new Array(");
+    if (start < 0) return route.fulfill({ response });
+    const end = body.indexOf(");\r\n", start) + 3;
+    return route.fulfill({ response, body: Buffer.concat([body.subarray(0, start), line, body.subarray(end)]) });
+  });
+}
+
+async function screenshots(query, name, ready, sample = false) {
   for (const [label, viewport] of [["desktop", kDesktop], ["phone", kPhone]]) {
-    const { page, context, errors } = await openPage(query, viewport);
+    const { page, context, errors } = await openPage(query, viewport, sample);
     if (ready) await ready(page);
     await page.screenshot({ path: join(artifacts, `${name}-${label}.png`), fullPage: true });
     // Nothing may stick out sideways at either width.
@@ -115,6 +142,13 @@ describe("library page", () => {
   test("screenshots", async () => {
     await screenshots("ShowLibInfo", "libinfo");
   });
+
+  test("draws a long library list", async () => {
+    await screenshots("ShowLibInfo", "libinfo-full", async (page) => {
+      assert.equal(await page.locator(".lx-card").count(), kSampleLibraries.length);
+      assert.match(await page.locator(".lx-card").first().innerText(), /中国法律法规规章司法解释全库[\s\S]*128,455/);
+    }, true);
+  });
 });
 
 describe("advanced search form", () => {
@@ -140,9 +174,12 @@ describe("advanced search form", () => {
         assert.equal(await page.locator(`form [name="${f.code}"]`).count(), 1, f.code);
       }
     }
-    // A list field offers the display texts of its code table.
+    // A list field offers the display texts of its code table (the installation's
+    // js/ListFields.js).
+    const table = await page.evaluate(() => LX.codeTable("chl", "xiaoli_id"));
+    assert.ok(table.length > 0, "the code table reached the page");
     const options = await page.locator('form select[name="xiaoli_id"] option').allInnerTexts();
-    assert.ok(options.includes("法律"), options.join(","));
+    assert.deepEqual(options.slice(1).map((o) => o.trim()), table.map((e) => e.text));
     assert.equal(await page.locator('.lx-libnav a[aria-current="page"]').count(), await page.evaluate(() => LX.findLibrary("chl") ? 1 : 0));
     assert.deepEqual(errors, []);
     await context.close();
@@ -153,7 +190,9 @@ describe("advanced search form", () => {
     await page.getByLabel("法规标题").fill("合同法 A+B");
     await page.getByLabel("发布日期 起").fill("2001");
     await page.getByLabel("发布日期 止").fill("2001-6");
-    await page.locator('form select[name="xiaoli_id"]').selectOption("01");
+    const level = await page.evaluate(() => LX.codeTable("chl", "xiaoli_id")[0]);
+    const levelSent = await page.evaluate((c) => LX.encodeValue(c), level.code);
+    await page.locator('form select[name="xiaoli_id"]').selectOption(level.code);
     const request = page.waitForRequest((r) => r.url().includes("ShowSearchResult"));
     // Keyboard only: Enter in a text box submits the form.
     await page.getByLabel("法规标题").press("Enter");
@@ -164,10 +203,20 @@ describe("advanced search form", () => {
       ["name", "%u5408%u540C%u6CD5%20A%2BB"],
       ["bfdate", "2001.01.01"],
       ["efdate", "2001.06.30"],
-      ["xiaoli_id", "01"],
+      ["xiaoli_id", levelSent],
     ]);
     // The server reads the value back as typed.
     assert.equal(await serverReading(params[1][1]), "合同法 A+B");
+    await context.close();
+  });
+
+  test("values of every kind of character reach the server as typed", async () => {
+    const { page, context } = await openPage("ShowComplexSearchForm&lib=chl");
+    for (const text of ["国发〔2001〕12号", "A+B C", "100%", "a=b", "é·—", "\"</script>\\", "第１２条"]) {
+      const encoded = await page.evaluate((t) => LX.encodeValue(t), text);
+      assert.match(encoded, /^[A-Za-z0-9@*_\-./%]*$/, text);
+      assert.equal(await serverReading(encoded), text, text);
+    }
     await context.close();
   });
 
@@ -193,6 +242,9 @@ describe("advanced search form", () => {
 
   test("screenshots", async () => {
     await screenshots("ShowComplexSearchForm&lib=chl", "complex-chl");
+    await screenshots("ShowComplexSearchForm&lib=chl", "complex-chl-full", async (page) => {
+      assert.equal(await page.locator('.lx-libnav a[aria-current="page"]').innerText(), "中国法律法规规章司法解释全库");
+    }, true);
   });
 });
 
@@ -214,8 +266,20 @@ describe("case search form", () => {
     await page.getByLabel("案例标题").fill("盗窃");
     await page.locator('form select[name="SLCH_ID"]').selectOption("04");
     await page.getByLabel("审理程序（其他）").fill("执行");
-    await page.locator('form input[name="getfrom"][value="11"]').check();
-    await page.locator('form input[name="getfrom"][value="12"]').check();
+    // Data sources: ticked from the code table, or typed when the installation has none.
+    const sources = page.locator('form input[type=checkbox][name="getfrom"]');
+    if (await sources.count() >= 2) {
+      await sources.nth(0).check();
+      await sources.nth(1).check();
+    } else {
+      await page.locator('form input[name="getfrom"]').fill("11,12");
+    }
+    const expectedSources = await sources.count() >= 2
+      ? (await sources.nth(0).getAttribute("value")) + "," + (await sources.nth(1).getAttribute("value")) : "11,12";
+    // The later fields wait behind "more conditions", keyboard-reachable.
+    await page.locator(".lx-more summary").focus();
+    await page.keyboard.press("Enter");
+    await page.getByLabel("法条依据").fill("刑法");
     assert.deepEqual(errors, []);
     const request = page.waitForRequest((r) => r.url().includes("ShowCaseSearchResult"));
     await page.click("form button[type=submit]");
@@ -228,13 +292,14 @@ describe("case search form", () => {
     assert.equal(sent.sort_id_type, "2");
     assert.equal(sent.SLCH_ID, "04");
     assert.equal(sent.SLCH_ID_other, "%u6267%u884C");
-    assert.equal(sent.getfrom, "11%2C12");
-    assert.equal(await serverReading(sent.getfrom), "11,12");
+    assert.equal(await serverReading(sent.getfrom), expectedSources);
+    assert.equal(sent.FTYJ, "%u5211%u6CD5");
     await context.close();
   });
 
   test("screenshots", async () => {
     await screenshots("ShowCaseSearchForm", "case-fnln");
+    await screenshots("ShowCaseSearchForm", "case-fnln-full", null, true);
   });
 });
 

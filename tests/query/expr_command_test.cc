@@ -3,7 +3,12 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "catalogue/library_schema.h"
+#include "engine/engine_admin.h"
 
 namespace {
 
@@ -44,6 +49,32 @@ TEST(ExprCommand, MissingLibraryIsAUsageError) {
   auto [out, status] = RunLawsearch("expr 'name=x'");
   EXPECT_NE(status, 0);
   EXPECT_EQ(out, "");
+}
+
+TEST(ExprCommand, WithSettingsTheEngineJudgesTheExpression) {
+  char name[] = "/tmp/lawsearch-expr-XXXXXX";
+  const std::string setup = ::mkdtemp(name);
+  std::string error;
+  ASSERT_TRUE(lawsearch::engine::CreateEngineDirectory(setup + "/lawfile", "abcdefghijkl", &error)) << error;
+  ASSERT_TRUE(lawsearch::catalogue::EnsureLibraryTable(setup + "/lawfile", "chl", &error)) << error;
+  const std::string settings = setup + "/settings.ini";
+  std::ofstream(settings) << "[Software\\Velquist]\nedn15setuppath=" << setup
+                          << "\nedn15engineaccess=abcdefghijkl\n";
+
+  auto [out, status] = RunLawsearch("expr --settings " + settings + " --lib chl 'name=" + kHeTong + "'");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, kTitle + "=%" + kHeTong + "%\nok\n");
+
+  // An unbalanced parenthesis: the engine's error text, with its position, on line two.
+  std::tie(out, status) = RunLawsearch("expr --settings " + settings + " --lib chl 'name=(" + kHeTong + "'");
+  EXPECT_EQ(status, 1);
+  const std::size_t newline = out.find('\n');
+  ASSERT_NE(newline, std::string::npos);
+  EXPECT_EQ(out.substr(0, newline), "(" + kTitle + "=%" + kHeTong + "%");
+  EXPECT_GT(out.size(), newline + 2);
+  EXPECT_NE(out.substr(newline + 1), "ok\n");
+
+  std::filesystem::remove_all(setup);
 }
 
 }  // namespace
