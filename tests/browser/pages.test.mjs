@@ -217,6 +217,9 @@ describe("advanced search form", () => {
       assert.match(encoded, /^[A-Za-z0-9@*_\-./%]*$/, text);
       assert.equal(await serverReading(encoded), text, text);
     }
+    // The server takes the first "<name>=" it finds, so "name" must come before "eng_name".
+    assert.deepEqual(await page.evaluate(() => LX.orderParams([["Db", "hkd"], ["eng_name", "a"], ["name", "b"]]).map((p) => p[0])),
+      ["Db", "name", "eng_name"]);
     await context.close();
   });
 
