@@ -9,7 +9,7 @@ packages=(
   libboost-dev libcli11-dev libxapian-dev xapian-tools libfmt-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev groonga-bin libgroonga-dev
-  wrk nginx-light chromium curl ca-certificates
+  wrk nginx-light chromium fonts-noto-cjk curl ca-certificates
 )
 
 missing=()

@@ -4,6 +4,7 @@
 <meta charset="gbk">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>高级检索 · Lexora 法律检索</title>
+<link rel="icon" href="data:,">
 <link rel="stylesheet" href="lexora.css">
 <script src="js/ListFields.js" charset="gbk"></script>
 <script src="js/catalogue.js" charset="gbk"></script>
@@ -34,7 +35,7 @@
     body.appendChild(LX.errorMessage());
     var built = LX.searchForm(lib, "ShowSearchResult");
     if (built.count) {
-      body.appendChild(h("p", { class: "lx-meta" }, "填写一项或多项条件，各项条件同时满足。日期可只填年份或年月。"));
+      body.appendChild(h("p", { class: "lx-meta" }, "填写一项或多项条件，各项条件同时满足。日期写作 2001.01.01，也可只填年份或年月。"));
       body.appendChild(built.form);
     } else {
       body.appendChild(h("p", { class: "lx-message" }, "数据库“" + lib + "”没有可供检索的字段，请在左侧选择其他数据库。"));

@@ -4,6 +4,7 @@
 <meta charset="gbk">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>允许访问的IP地址范围 · Lexora 法律检索</title>
+<link rel="icon" href="data:,">
 <link rel="stylesheet" href="lexora.css">
 <style>
 [hidden] { display: none !important; }
@@ -16,6 +17,12 @@
 .ip-form .lx-field { flex: 1 1 12rem; }
 .ip-form .lx-input { font-family: ui-monospace, "SFMono-Regular", Menlo, Consolas, monospace; letter-spacing: .03em; }
 .ip-form .lx-range > span { padding-bottom: .6rem; }
+.ip-table th:last-child, .ip-table td:last-child { white-space: nowrap; text-align: right; }
+@media (max-width: 760px) {
+  .ip-table th, .ip-table td { padding: .5rem .35rem; }
+  .ip-table .ip-ordinal { width: 2.5rem; }
+  .ip-form .lx-range > span { display: none; }
+}
 </style>
 <!scriptcontent>
 <script src="js/iplist.js" charset="gbk"></script>

@@ -4,6 +4,7 @@
 <meta charset="gbk">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>案例检索 · Lexora 法律检索</title>
+<link rel="icon" href="data:,">
 <link rel="stylesheet" href="lexora.css">
 <script src="js/ListFields.js" charset="gbk"></script>
 <script src="js/catalogue.js" charset="gbk"></script>
@@ -33,7 +34,7 @@
   }
   var built = LX.searchForm(lib, "ShowCaseSearchResult", { sort_id_type: LX.get("m_ShowType", "1") });
   var body = h("div", null,
-    built.count ? h("p", { class: "lx-meta" }, "填写一项或多项条件，各项条件同时满足。") : null,
+    built.count ? h("p", { class: "lx-meta" }, "填写一项或多项条件，各项条件同时满足。日期写作 2001.01.01，也可只填年份或年月。") : null,
     built.count ? built.form : h("p", { class: "lx-message" }, "数据库“" + lib + "”没有可供检索的字段。"));
   main.appendChild(h("div", { class: "lx-layout" },
     h("nav", { class: "lx-side", "aria-label": "案例数据库" }, h("h2", null, "案例数据库"),

@@ -4,6 +4,7 @@
 <meta charset="gbk">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <title>最新法规 · Lexora 法律检索</title>
+<link rel="icon" href="data:,">
 <link rel="stylesheet" href="lexora.css">
 <script src="js/ListFields.js" charset="gbk"></script>
 <script src="js/catalogue.js" charset="gbk"></script>

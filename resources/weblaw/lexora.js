@@ -219,7 +219,7 @@ var LX = (function () {
   // The error text of the command, in plain words where the content would be.
   function errorMessage() {
     var text = get("m_ErrorInfo", "");
-    return text ? h("p", { class: "lx-message lx-error", role: "alert" }, String(text)) : null;
+    return text ? h("p", { class: "lx-message lx-error", role: "alert" }, String(text)) : document.createTextNode("");
   }
 
   // Replaces the body's content by the page: header, main, footer.
@@ -242,6 +242,7 @@ var LX = (function () {
     "ItemNum": "条号", "ChapterNum": "章号", "ISBN": "ISBN"
   };
   var kNoCondition = { document: 1, list_link: 1, char_muti: 1 };
+  var kVisibleControls = 12;
 
   function fieldLabel(f) {
     if (f.kind === "GSJG") return "公诉案件";
@@ -359,15 +360,14 @@ var LX = (function () {
       return simple(textInput(id, f.code, null, { inputmode: "numeric", pattern: "[0-9]*" }));
     }
     if (kind === "datetime") {
-      var from = textInput(id, "b" + f.code, "起，如 2001.01.01", { inputmode: "numeric" });
-      var to = textInput(id + "-e", "e" + f.code, "止", { inputmode: "numeric", "aria-label": label + " 止" });
+      var from = textInput(id, "b" + f.code, "起始日期", { inputmode: "decimal" });
+      var to = textInput(id + "-e", "e" + f.code, "截止日期", { inputmode: "decimal", "aria-label": label + " 止" });
       from.setAttribute("aria-label", label + " 起");
       if (preset) { from.value = preset["b" + f.code] || ""; to.value = preset["e" + f.code] || ""; }
       return {
         wide: false,
         el: h("fieldset", { class: "lx-field" }, h("legend", null, label),
-          h("div", { class: "lx-range" }, from, h("span", { "aria-hidden": "true" }, "至"), to),
-          h("span", { class: "lx-hint" }, "可只填年份或年月")),
+          h("div", { class: "lx-range" }, from, h("span", { "aria-hidden": "true" }, "至"), to)),
         params: function () {
           var out = [];
           var b = cleanValue(from.value), e = cleanValue(to.value);
@@ -445,7 +445,7 @@ var LX = (function () {
   // The result options: order, page size, summaries.
   function resultOptions(lib) {
     var order = h("select", { id: "lx-orderby", class: "lx-select" },
-      h("option", { value: "" }, "默认顺序（按日期）"),
+      h("option", { value: "" }, "按日期（默认）"),
       h("option", { value: "2" }, "按相关度"),
       (lib === "chl" || lib === "lar") ? h("option", { value: "1" }, "按效力级别分类") : null,
       lib === "lfbj" ? h("option", { value: "3" }, "按类别分类") : null);
@@ -473,11 +473,19 @@ var LX = (function () {
     var fields = searchFields(lib);
     var controls = [];
     var grid = h("div", { class: "lx-form-grid" });
+    // Long tables (the case libraries) keep their later fields, still in table order,
+    // behind "more conditions", so the common ones stay in view.
+    var moreGrid = h("div", { class: "lx-form-grid" });
+    var more = h("details", { class: "lx-more" }, h("summary", null, "更多条件"), moreGrid);
     for (var i = 0; i < fields.length; i++) {
       var control = fieldControl(lib, fields[i], preset);
       if (!control) continue;
       controls.push(control);
-      grid.appendChild(control.el);
+      (controls.length > kVisibleControls ? moreGrid : grid).appendChild(control.el);
+    }
+    if (moreGrid.children.length) {
+      more.firstChild.textContent = "更多条件（" + moreGrid.children.length + " 项）";
+      grid.appendChild(more);
     }
     var options = resultOptions(lib);
     var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });

@@ -33,7 +33,7 @@ frame::Response Page(int status, std::string_view message) {
   r.headers = {{"Content-Type", std::string(frame::kPageContentType)},
                {"Cache-Control", "no-store"},
                {"X-Frame-Options", "DENY"}};
-  auto page = resources::Find(std::string(kPageResource));
+  auto page = resources::Find(kPageResource);
   r.body = page ? std::string(*page) : std::string();
   std::string html;
   if (!message.empty()) html = "<p class=\"login-message\" role=\"alert\">" + std::string(message) + "</p>";
@@ -87,7 +87,9 @@ LoginPage::LoginPage(const frame::SearchExtension& ext, Options options)
 
 frame::Response LoginPage::Handle(const frame::Request& request) {
   if (request.method == "POST") return CheckPassword(request);
-  return Page(200, "");
+  // Say at once when no password is set, rather than after the first attempt.
+  bool unset = ext_.ReadSetting(kPasswordHashSetting).empty() || ext_.ReadSetting(kTokenHashSetting).empty();
+  return Page(200, unset ? kNoPassword : "");
 }
 
 frame::Response LoginPage::CheckPassword(const frame::Request& request) {

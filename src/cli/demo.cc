@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 #include "cli/console.h"
 #include "cli/subcommands.h"
 #include "engine/engine_admin.h"
+#include "update/corpus_import.h"
 
 namespace lawsearch::cli {
 
@@ -49,8 +51,9 @@ bool WriteNewFile(const fs::path& path, const std::string& text, fs::perms perms
 int RunDemo(int argc, char** argv) {
   CLI::App app{"Writes a sample installation into DIR: settings.ini, weblaw, lawfile, allow list.",
                "lawsearch demo"};
-  std::string dir_option;
+  std::string dir_option, corpus;
   app.add_option("DIR", dir_option, "installation directory (made when missing)")->required();
+  app.add_option("--corpus", corpus, "import this directory of law texts instead of the sample data");
   CLI11_PARSE(app, argc, argv);
   if (sodium_init() < 0) {
     Say("the random source cannot be initialised");
@@ -97,6 +100,19 @@ int RunDemo(int argc, char** argv) {
       "edn15listen=127.0.0.1:8080\r\n";
   if (!WriteNewFile(settings_path, settings, fs::perms::owner_read | fs::perms::owner_write)) {
     Say("cannot write " + settings_path.string());
+    return 1;
+  }
+  // The libraries: the sample data, or the given corpus, through the same import.
+  update::ImportTarget target;
+  target.setup_dir = dir.string();
+  target.access = access;
+  target.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  update::ImportSummary summary;
+  bool imported = corpus.empty() ? update::ImportSample(target, &summary, &error)
+                                 : update::ImportCorpus(corpus, target, &summary, &error);
+  std::fputs(update::FormatSummary(summary).c_str(), stderr);
+  if (!imported) {
+    Say("loading the libraries failed: " + error);
     return 1;
   }
   Say("installation written to " + dir.string() + "; serve it with: lawsearch serve --settings " +

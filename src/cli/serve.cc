@@ -116,7 +116,7 @@ int RunServe(int argc, char** argv) {
   options.worker_threads = threads_option > 0
                                ? threads_option
                                : static_cast<int>(SettingNumber(settings, "threads", 2 * cores, 1, 1024));
-  options.io_threads = std::max(1, std::min(4, cores / 4));
+  options.io_threads = static_cast<int>(SettingNumber(settings, "iothreads", std::max(1, std::min(4, cores / 4)), 1, 64));
   options.queue_limit = static_cast<std::size_t>(SettingNumber(settings, "queuelimit", 1000, 1, 1000000));
   options.header_timeout_ms = 1000 * SettingNumber(settings, "headertimeout", 10, 1, 3600);
   options.idle_timeout_ms = 1000 * SettingNumber(settings, "idletimeout", 60, 1, 86400);

@@ -1,15 +1,30 @@
 #include "engine/law_engine.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
+
 #include "engine/access_hash.h"
+#include "engine/data_file.h"
+#include "engine/evaluator.h"
+#include "engine/expression.h"
+#include "engine/law_engine_impl.h"
+#include "engine/mapped_file.h"
+#include "engine/record_pipe.h"
 #include "engine/files.h"
 #include "engine/gbk.h"
 #include "engine/layout.h"
 
 namespace lawsearch::engine {
 
-struct LawEngine::Impl {};
-
-LawEngine::LawEngine(const EngineOptions& options) : options_(options), impl_(std::make_unique<Impl>()) {}
+LawEngine::LawEngine(const EngineOptions& options) : options_(options), impl_(std::make_unique<Impl>(options)) {
+  // Xapian keeps this many changed records in memory before it writes them out (within
+  // a write's transaction); large records with many terms are written fastest in small
+  // batches. Set before any writer opens, and only when the environment says nothing.
+  ::setenv("XAPIAN_FLUSH_THRESHOLD", "100", 0);
+}
 LawEngine::~LawEngine() = default;
 
 int LawEngine::Fail(std::string_view text) {
@@ -98,31 +113,234 @@ int LawEngine::SetRecordFormat(Handle connection, char separator, std::string_vi
   return 0;
 }
 
-namespace {
-constexpr const char* kNotReady = "此引擎操作尚未实现";
+std::string LawEngine::Directory() {
+  std::lock_guard lock(mutex_);
+  return directory_;
 }
 
-int LawEngine::ListObjects(Handle, Handle*, ObjectKind, std::string_view, std::string_view) { return Fail(kNotReady); }
-int LawEngine::GetListEntry(Handle, ListEntry*, int) { return Fail(kNotReady); }
-void LawEngine::FreeList(Handle) {}
-Handle LawEngine::Search(Handle, ResultInfo*, std::string_view, std::string_view, std::string_view) {
-  Fail(kNotReady);
+std::shared_ptr<Table> LawEngine::FindTable(std::string_view name, std::string* error) {
+  std::string dir = Directory();
+  Registry registry = impl_->CurrentRegistry(dir);
+  const RegistryEntry* entry = registry.Find(name);
+  if (!entry) {
+    *error = "表 " + std::string(name) + " 不存在";
+    return nullptr;
+  }
+  if (entry->view()) {
+    *error = "视图 " + entry->name + " 不能写入，请写入它的成员表";
+    return nullptr;
+  }
+  return impl_->OpenTable(dir, entry->name, error);
+}
+
+int LawEngine::ListObjects(Handle connection, Handle* list, ObjectKind kind, std::string_view table,
+                           std::string_view field) {
+  if (list) *list = 0;
+  if (!CheckConnection(connection, nullptr)) return -1;
+  std::string error;
+  try {
+    std::string dir = Directory();
+    Registry registry = impl_->CurrentRegistry(dir);
+    std::vector<ListEntry> entries;
+    auto count_of = [&](const std::string& name) -> std::int64_t {
+      std::string e;
+      auto t = impl_->OpenTable(dir, name, &e);
+      if (!t) return 0;
+      auto snapshot = t->Current(nullptr, &e);
+      return snapshot ? static_cast<std::int64_t>(snapshot->size()) : 0;
+    };
+    if (kind == ObjectKind::kTables) {
+      for (const RegistryEntry& e : registry.entries) {
+        if (table != "*" && !table.empty() && !SameName(table, e.name)) continue;
+        ListEntry entry;
+        entry.name = e.name;
+        std::int64_t number = 0;
+        if (e.view()) {
+          for (std::size_t i = 0; i < e.members.size(); ++i) {
+            entry.members += (i ? "," : "") + e.members[i];
+            number += count_of(e.members[i]);
+          }
+        } else {
+          number = count_of(e.name);
+        }
+        entry.number = static_cast<std::int32_t>(std::min<std::int64_t>(number, 0x7FFFFFFF));
+        entries.push_back(std::move(entry));
+      }
+      if (table != "*" && !table.empty() && entries.empty()) return Fail("表 " + std::string(table) + " 不存在");
+    } else if (kind == ObjectKind::kFields) {
+      const RegistryEntry* e = registry.Find(table);
+      if (!e) return Fail("表 " + std::string(table) + " 不存在");
+      std::vector<std::string> names = e->view() ? e->members : std::vector<std::string>{e->name};
+      std::vector<std::string> seen;
+      for (const std::string& n : names) {
+        auto t = impl_->OpenTable(dir, n, &error);
+        if (!t) return Fail(error);
+        for (const Column& c : t->schema().columns) {
+          if (!field.empty() && !SameName(field, c.name)) continue;
+          bool dup = false;
+          for (const std::string& s : seen) dup |= SameName(s, c.name);
+          if (dup) continue;
+          seen.push_back(c.name);
+          ListEntry entry;
+          entry.name = c.name;
+          entry.number = static_cast<std::int32_t>(c.type);
+          entries.push_back(std::move(entry));
+        }
+      }
+    } else {
+      return Fail("未知的列表种类");
+    }
+    int n = static_cast<int>(entries.size());
+    Handle h = impl_->AddList(std::move(entries));
+    if (list) *list = h;
+    return n;
+  } catch (const Xapian::Error& e) {
+    return Fail("列出表失败: " + e.get_msg());
+  } catch (const std::exception& e) {
+    return Fail(std::string("列出表失败: ") + e.what());
+  }
+}
+
+int LawEngine::GetListEntry(Handle list, ListEntry* entry, int index) {
+  if (!impl_->GetList(list, index, entry)) return Fail("列表或序号无效");
   return 0;
 }
-Handle LawEngine::SearchCounted(Handle, int*, std::string_view, std::string_view) {
-  Fail(kNotReady);
-  return 0;
+
+void LawEngine::FreeList(Handle list) { impl_->FreeList(list); }
+
+int LawEngine::WriteTable(Handle connection, std::string_view table,
+                          const std::function<bool(Table&, WriteSession&, std::string*)>& body) {
+  if (!CheckConnection(connection, nullptr)) return -1;
+  std::string error;
+  try {
+    auto t = FindTable(table, &error);
+    if (!t) return Fail(error);
+    int n = t->Write([&](WriteSession& session, std::string* e) { return body(*t, session, e); },
+                     options_.write_wait_ms, &error);
+    if (n < 0) return Fail(error);
+    return n;
+  } catch (const Xapian::Error& e) {
+    return Fail("写入表失败: " + e.get_msg());
+  } catch (const std::exception& e) {
+    return Fail(std::string("写入表失败: ") + e.what());
+  }
 }
-int LawEngine::ReopenResult(Handle, ResultInfo*, std::string*) { return Fail(kNotReady); }
-void LawEngine::FreeResult(Handle) {}
-void LawEngine::SetExpansion(Handle, bool) {}
-int LawEngine::PrepareHits(Handle, std::string_view) { return Fail(kNotReady); }
-int LawEngine::GetHitInfo(Handle, HitInfo*, int, std::string_view) { return Fail(kNotReady); }
-int LawEngine::ReadField(Handle, std::string*, int, std::string_view, int) { return Fail(kNotReady); }
-int LawEngine::ReadFieldPart(Handle, std::string*, int, std::string_view, std::int64_t, int) { return Fail(kNotReady); }
-int LawEngine::ImportFile(Handle, ResultInfo*, std::string_view, std::string_view) { return Fail(kNotReady); }
-int LawEngine::AppendRecord(Handle, std::string_view, std::string_view) { return Fail(kNotReady); }
-int LawEngine::DeleteRecords(Handle, std::string_view, std::string_view) { return Fail(kNotReady); }
+
+int LawEngine::ImportFile(Handle connection, ResultInfo* info, std::string_view table, std::string_view file) {
+  std::string path(file);
+  int loaded = 0;
+  int n = WriteTable(connection, table, [&](Table& t, WriteSession& session, std::string* error) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      *error = "数据文件无法打开: " + path;
+      return false;
+    }
+    auto data = MappedFile::Open(path);
+    const Schema& schema = t.schema();
+    // One thread reads the file and builds each record's terms, this one stores them.
+    RecordPipe pipe;
+    std::string read_error;
+    std::thread reader_thread([&] {
+      DataFileReader reader(data->bytes());
+      DataRecord record;
+      while (!pipe.stopped() && reader.Next(&record)) {
+        std::vector<std::string> values(schema.columns.size());
+        std::string e;
+        for (DataField& f : record) {
+          int c = schema.Find(f.name);
+          if (c < 0) {
+            e = "数据文件第" + std::to_string(f.line) + "行：表 " + t.name() + " 没有列 " + f.name;
+            break;
+          }
+          values[c] = std::move(f.value);
+        }
+        PreparedRecord prepared;
+        if (e.empty() && !PrepareRecord(schema, std::move(values), &prepared, &e)) {
+          std::size_t line = record.empty() ? reader.line() : record.front().line;
+          e = "数据文件第" + std::to_string(line) + "行的记录无法载入：" + e;
+        }
+        if (!e.empty()) {
+          read_error = e;
+          break;
+        }
+        pipe.Push(std::move(prepared));
+      }
+      if (read_error.empty()) read_error = reader.error();
+      pipe.Close();
+    });
+    bool ok = true;
+    PreparedRecord record;
+    while (pipe.Pop(&record)) {
+      if (!session.AddPrepared(std::move(record), error)) {
+        ok = false;
+        pipe.Stop();
+        break;
+      }
+      ++loaded;
+    }
+    pipe.Stop();
+    reader_thread.join();
+    if (ok && !read_error.empty()) {
+      *error = read_error;
+      ok = false;
+    }
+    return ok;
+  });
+  if (n < 0) return -1;
+  if (info) {
+    *info = ResultInfo{};
+    info->records = loaded;
+  }
+  return loaded;
+}
+
+int LawEngine::AppendRecord(Handle connection, std::string_view table, std::string_view record) {
+  Connection format;
+  if (!CheckConnection(connection, &format)) return -1;
+  int n = WriteTable(connection, table, [&](Table& t, WriteSession& session, std::string* error) {
+    const Schema& schema = t.schema();
+    std::vector<std::string> values(schema.columns.size());
+    std::string_view rest = record;
+    char sep = format.separator;
+    while (!rest.empty()) {
+      std::size_t end = rest.find(sep);
+      std::string_view item = rest.substr(0, end);
+      rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+      if (!item.empty() && item.back() == '\r') item.remove_suffix(1);
+      if (item.empty()) continue;
+      std::size_t eq = item.find('=');
+      if (eq == std::string_view::npos || eq == 0) {
+        *error = "记录格式错误，应为 列名=值: " + std::string(item);
+        return false;
+      }
+      int c = schema.Find(item.substr(0, eq));
+      if (c < 0) {
+        *error = "表 " + t.name() + " 没有列 " + std::string(item.substr(0, eq));
+        return false;
+      }
+      values[c] = std::string(item.substr(eq + 1));
+    }
+    return session.Add(std::move(values), error);
+  });
+  return n < 0 ? -1 : 1;
+}
+
+int LawEngine::DeleteRecords(Handle connection, std::string_view table, std::string_view expression) {
+  std::string parse_error;
+  std::unique_ptr<ExprNode> tree = ParseExpression(expression, &parse_error);
+  if (!tree) return Fail(parse_error);
+  return WriteTable(connection, table, [&](Table& t, WriteSession& session, std::string* error) {
+    Evaluator evaluator(session.base(), session.index(), nullptr, false);
+    std::string missing;
+    if (!evaluator.Compile(*tree, expression, error, &missing) || !error->empty()) return false;
+    if (!missing.empty()) {
+      *error = "检索表达式中的列名 " + missing + " 不存在";
+      return false;
+    }
+    for (Xapian::docid d : evaluator.Run()) session.Remove(d);
+    return true;
+  });
+}
 
 std::unique_ptr<Engine> NewEngine(const EngineOptions& options) { return std::make_unique<LawEngine>(options); }
 

@@ -2,6 +2,7 @@
 // engine directory.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,8 @@
 #include "engine/engine.h"
 #include "engine/errors.h"
 #include "engine/new_engine.h"
+#include "engine/result_cache.h"
+#include "engine/table.h"
 
 namespace lawsearch::engine {
 
@@ -55,9 +58,17 @@ class LawEngine : public Engine {
   };
   struct Impl;
 
-  // The connection, or nullptr with the thread's error set.
+  // The connection's settings; false with the thread's error set when it is unknown.
   bool CheckConnection(Handle connection, Connection* copy);
   int Fail(std::string_view text);  // sets the thread's error, returns -1
+  std::string Directory();
+  // Runs a search into a new result set; nullptr with *error on failure.
+  std::shared_ptr<ResultSet> RunSearch(Handle connection, std::string_view tables, std::string_view expression,
+                                       std::string_view sort, bool count_keys, std::string* error);
+  // A table (not a view) by name; nullptr with *error when there is none.
+  std::shared_ptr<Table> FindTable(std::string_view name, std::string* error);
+  int WriteTable(Handle connection, std::string_view table,
+                 const std::function<bool(Table&, WriteSession&, std::string*)>& body);
 
   EngineOptions options_;
   ErrorState errors_;

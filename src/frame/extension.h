@@ -42,6 +42,10 @@ class SearchToolkit {
 
   // The setting "edn15" + `name`; empty when missing. Never fails.
   std::string ReadSetting(std::string_view name) const { return settings_.Read(name); }
+  // Several settings from one version of the file.
+  std::vector<std::string> ReadSettings(std::initializer_list<std::string_view> names) const {
+    return settings_.ReadSeveral(names);
+  }
 
   std::string m_strQueryMemory;
 
@@ -67,6 +71,9 @@ class SearchExtension {
   bool ReportStartupError(Context& ctx);
 
   std::string ReadSetting(std::string_view name) const { return m_toolkit.ReadSetting(name); }
+  std::vector<std::string> ReadSettings(std::initializer_list<std::string_view> names) const {
+    return m_toolkit.ReadSettings(names);
+  }
   engine::Engine& engine() const { return m_engine.engine(); }
 
   // Members in the order they are constructed.

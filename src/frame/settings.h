@@ -7,6 +7,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <initializer_list>
 
 namespace lawsearch::frame {
 
@@ -19,6 +21,8 @@ class Settings {
   // the value is missing, or the value is 255 bytes or longer. Always reflects the
   // file's current content. Thread-safe.
   std::string Read(std::string_view name) const;
+  // Read of several names against one look at the file (one consistent version).
+  std::vector<std::string> ReadSeveral(std::initializer_list<std::string_view> names) const;
 
   const std::string& path() const { return path_; }
 
@@ -31,10 +35,12 @@ class Settings {
 
  private:
   void Refresh() const;  // caller holds mutex_
+  std::string Lookup(std::string_view name) const;  // caller holds mutex_
 
   std::string path_;
   mutable std::mutex mutex_;
   mutable bool loaded_ = false;
+  mutable bool racy_ = false;  // read so soon after a change that another may not show
   mutable std::timespec mtime_{};
   mutable long long size_ = -1;
   mutable unsigned long long inode_ = 0;

@@ -1,5 +1,6 @@
 #include "host/http_server.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <boost/asio/dispatch.hpp>
@@ -16,12 +17,11 @@
 #include <boost/beast/core/error.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/read.hpp>
-#include <boost/beast/http/write.hpp>
+#include <boost/beast/http/status.hpp>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -48,12 +48,9 @@ constexpr std::size_t kReadChunk = 8192;
 constexpr std::size_t kLingerBytes = 2 * 1024 * 1024;
 constexpr auto kLingerTime = std::chrono::seconds(2);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
+constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 
 std::chrono::milliseconds Ms(long ms) { return std::chrono::milliseconds(ms); }
-
-bool IsHttpError(const beast::error_code& ec) {
-  return &ec.category() == &http::make_error_code(http::error::bad_target).category();
-}
 
 // Header names and values from handlers go out on one line each.
 std::string OneLine(std::string_view text) {
@@ -63,8 +60,6 @@ std::string OneLine(std::string_view text) {
   }
   return out;
 }
-
-bool SameNoCase(std::string_view a, std::string_view b) { return beast::iequals(a, b); }
 
 }  // namespace
 
@@ -79,9 +74,11 @@ struct HttpServer::Impl {
         acceptor(ioc),
         signals(ioc),
         accept_timer(ioc),
+        sweep_timer(ioc),
         pool(options.worker_threads, options.queue_limit) {}
 
   void Accept();
+  void Sweep();
   void DoStop();
   void Register(const std::shared_ptr<Session>& session);
   void Unregister(Session* session);
@@ -93,6 +90,7 @@ struct HttpServer::Impl {
   tcp::acceptor acceptor;
   asio::signal_set signals;
   asio::steady_timer accept_timer;
+  asio::steady_timer sweep_timer;
   WorkerPool pool;
   std::atomic<bool> stopping{false};
 
@@ -107,64 +105,107 @@ struct HttpServer::Impl {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, HttpServer::Impl& server) : stream_(std::move(socket)), server_(server) {}
+  Session(tcp::socket socket, HttpServer::Impl& server) : socket_(std::move(socket)), server_(server) {}
   ~Session() { server_.Unregister(this); }
 
   void Start() {
     beast::error_code ec;
-    tcp::endpoint remote = stream_.socket().remote_endpoint(ec);
+    tcp::endpoint remote = socket_.remote_endpoint(ec);
     if (!ec) {
       peer_.remote_addr = PeerAddress(remote.address());
       peer_.remote_port = remote.port();
     }
-    tcp::endpoint local = stream_.socket().local_endpoint(ec);
+    tcp::endpoint local = socket_.local_endpoint(ec);
     if (!ec) {
       peer_.local_addr = PeerAddress(local.address());
       peer_.local_port = local.port();
     }
-    stream_.socket().set_option(tcp::no_delay(true), ec);
+    socket_.set_option(tcp::no_delay(true), ec);
     server_.Register(shared_from_this());
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->WaitRequest(); });
+    asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->StartRequest(); });
   }
 
   // On the session's strand: closes a connection that is not answering a request.
   void Stop() {
-    if (state_ == State::kIdle || state_ == State::kReading) Close();
+    if (state_ == State::kIdle || state_ == State::kReading || state_ == State::kLinger) Close();
   }
 
-  auto executor() { return stream_.get_executor(); }
+  // On the session's strand: the sweeper found the deadline passed.
+  void OnDeadline() {
+    if (state_ != State::kProcessing && Clock::now() >= Deadline()) Close();
+  }
+
+  Clock::time_point Deadline() const { return Clock::time_point(Clock::duration(deadline_.load(std::memory_order_relaxed))); }
+  auto executor() { return socket_.get_executor(); }
 
  private:
-  enum class State { kIdle, kReading, kProcessing, kWriting, kClosed };
+  enum class State { kIdle, kReading, kProcessing, kWriting, kLinger, kClosed };
 
   const ServerOptions& options() const { return server_.options; }
 
-  void WaitRequest() {
+  void SetDeadline(long ms) {
+    deadline_.store((Clock::now() + Ms(ms)).time_since_epoch().count(), std::memory_order_relaxed);
+  }
+  void ClearDeadline() { deadline_.store(Clock::duration::max().count(), std::memory_order_relaxed); }
+
+  // Waits for the next request of the connection.
+  void StartRequest() {
     if (server_.stopping) return Close();
-    if (buffer_.size() > 0) return ReadHeader();
-    state_ = State::kIdle;
-    stream_.expires_after(Ms(options().idle_timeout_ms));
-    stream_.async_read_some(buffer_.prepare(kReadChunk),
-                            beast::bind_front_handler(&Session::OnFirstBytes, shared_from_this()));
-  }
-
-  void OnFirstBytes(beast::error_code ec, std::size_t n) {
-    if (ec || state_ == State::kClosed) return Close();
-    buffer_.commit(n);
-    ReadHeader();
-  }
-
-  void ReadHeader() {
-    state_ = State::kReading;
-    started_ = Clock::now();
     parser_.emplace();
     // Beast counts the request line and the headers together; each is checked on
     // its own once the header is in.
     parser_->header_limit(static_cast<std::uint32_t>(options().max_request_line + options().max_header_bytes + 8));
     parser_->body_limit(options().max_body_bytes);
-    stream_.expires_after(Ms(options().header_timeout_ms));
-    http::async_read_header(stream_, buffer_, *parser_,
-                            beast::bind_front_handler(&Session::OnHeader, shared_from_this()));
+    header_checked_ = false;
+    state_ = State::kIdle;
+    SetDeadline(options().idle_timeout_ms);
+    if (buffer_.size() > 0) {
+      BeginReading();
+      return Parse();
+    }
+    ReadMore();
+  }
+
+  void BeginReading() {
+    state_ = State::kReading;
+    started_ = Clock::now();
+    SetDeadline(options().header_timeout_ms);
+  }
+
+  void ReadMore() {
+    socket_.async_read_some(buffer_.prepare(kReadChunk),
+                            beast::bind_front_handler(&Session::OnRead, shared_from_this()));
+  }
+
+  void OnRead(beast::error_code ec, std::size_t n) {
+    if (state_ == State::kClosed) return;
+    if (ec) return Close();  // the client left, or the deadline closed the socket
+    buffer_.commit(n);
+    if (state_ == State::kIdle) BeginReading();
+    Parse();
+  }
+
+  // Feeds the parser what has arrived, then answers, refuses or reads on.
+  void Parse() {
+    while (buffer_.size() > 0 && !parser_->is_done()) {
+      beast::error_code ec;
+      std::size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == http::error::need_more) break;
+      if (ec == http::error::header_limit) return Refuse(RequestLineTooLong() ? 414 : 431);
+      if (ec == http::error::body_limit) return Refuse(413);
+      if (ec) return Refuse(400);
+      if (parser_->is_header_done() && !header_checked_) {
+        header_checked_ = true;
+        if (int status = CheckHeader()) return Refuse(status);
+        if (!parser_->is_done()) SetDeadline(options().header_timeout_ms);  // the body's own time
+        if (!parser_->is_done() && beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
+          return SendContinue();
+        }
+      }
+    }
+    if (parser_->is_done()) return Process();
+    ReadMore();
   }
 
   bool RequestLineTooLong() const {
@@ -174,60 +215,44 @@ class Session : public std::enable_shared_from_this<Session> {
     return end == std::string_view::npos || end > options().max_request_line + 1;
   }
 
-  void OnHeader(beast::error_code ec, std::size_t) {
-    if (state_ == State::kClosed) return;
-    if (ec == http::error::header_limit) return Refuse(RequestLineTooLong() ? 414 : 431);
-    if (ec == http::error::body_limit) return Refuse(413);
-    if (ec) return IsHttpError(ec) && ec != http::error::partial_message ? Refuse(400) : Close();
+  // 0 when the header is within the limits, else the status that refuses it.
+  int CheckHeader() const {
     const HttpRequest& request = parser_->get();
     std::size_t line = request.method_string().size() + request.target().size() + 10;
-    if (line > options().max_request_line) return Refuse(414);
+    if (line > options().max_request_line) return 414;
     std::size_t header_bytes = 0;
     for (const auto& field : request) header_bytes += field.name_string().size() + field.value().size() + 4;
-    if (header_bytes > options().max_header_bytes) return Refuse(431);
-    if (auto length = parser_->content_length(); length && *length > options().max_body_bytes) {
-      return Refuse(413);
-    }
-    if (parser_->is_done()) return Process();
-    if (SameNoCase(request[http::field::expect], "100-continue")) {
-      static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      stream_.expires_after(Ms(options().write_timeout_ms));
-      asio::async_write(stream_, asio::buffer(kContinue.data(), kContinue.size()),
-                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
-                          if (ec) return self->Close();
-                          self->ReadBody();
-                        });
-      return;
-    }
-    ReadBody();
+    if (header_bytes > options().max_header_bytes) return 431;
+    if (auto length = parser_->content_length(); length && *length > options().max_body_bytes) return 413;
+    return 0;
   }
 
-  void ReadBody() {
-    stream_.expires_after(Ms(options().header_timeout_ms));
-    http::async_read(stream_, buffer_, *parser_, beast::bind_front_handler(&Session::OnBody, shared_from_this()));
-  }
-
-  void OnBody(beast::error_code ec, std::size_t) {
-    if (state_ == State::kClosed) return;
-    if (ec == http::error::body_limit) return Refuse(413);
-    if (ec) return IsHttpError(ec) && ec != http::error::partial_message ? Refuse(400) : Close();
-    Process();
+  void SendContinue() {
+    static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+    asio::async_write(socket_, asio::buffer(kContinue.data(), kContinue.size()),
+                      [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                        if (ec) return self->Close();
+                        if (self->state_ == State::kClosed) return;
+                        self->Parse();
+                      });
   }
 
   void Process() {
     state_ = State::kProcessing;
+    ClearDeadline();
     HttpRequest request = parser_->release();
     parser_.reset();
     keep_alive_ = request.keep_alive();
+    http10_ = request.version() == 10;
     head_ = request.method() == http::verb::head;
-    auto work = asio::make_work_guard(stream_.get_executor());
+    auto work = asio::make_work_guard(socket_.get_executor());
     auto self = shared_from_this();
     bool queued = server_.pool.TrySubmit([self, work, request = std::move(request)]() mutable {
       std::string method(request.method_string());
       std::string target(request.target());
       frame::Response response = Answer(self->server_.site, request, self->peer_);
       self->LogRequest(method, target, response.status, response.body.size());
-      asio::post(self->stream_.get_executor(), [self, response = std::move(response)]() mutable {
+      asio::post(self->socket_.get_executor(), [self, response = std::move(response)]() mutable {
         self->Write(std::move(response));
       });
     });
@@ -252,15 +277,10 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Answers a request that cannot be read on and closes the connection.
   void Refuse(int status) {
-    static constexpr std::pair<int, std::string_view> kTexts[] = {
-        {400, "Bad Request"}, {408, "Request Timeout"}, {413, "Payload Too Large"},
-        {414, "URI Too Long"}, {431, "Request Header Fields Too Large"}};
     frame::Response r;
     r.status = status;
     r.headers.emplace_back("Content-Type", "text/plain; charset=GBK");
-    for (const auto& [code, text] : kTexts) {
-      if (code == status) r.body = std::string(text) + "\n";
-    }
+    r.body = std::string(http::obsolete_reason(http::int_to_status(static_cast<unsigned>(status)))) + "\n";
     keep_alive_ = false;
     head_ = false;
     LogRequest("-", "-", status, r.body.size());
@@ -270,55 +290,58 @@ class Session : public std::enable_shared_from_this<Session> {
   void Write(frame::Response response) {
     if (state_ == State::kClosed) return;
     state_ = State::kWriting;
-    response_ = {};
-    response_.version(11);
+    SetDeadline(options().write_timeout_ms);
     int status = response.status >= 100 && response.status <= 999 ? response.status : 500;
-    response_.result(static_cast<unsigned>(status));
+    bool keep = keep_alive_ && !server_.stopping;
+    head_out_.clear();
+    head_out_ += "HTTP/1.1 ";
+    head_out_ += std::to_string(status);
+    head_out_ += ' ';
+    head_out_ += std::string_view(http::obsolete_reason(http::int_to_status(static_cast<unsigned>(status))));
+    head_out_ += "\r\n";
     for (const auto& [name, value] : response.headers) {
-      if (SameNoCase(name, "Content-Length") || SameNoCase(name, "Connection") ||
-          SameNoCase(name, "Transfer-Encoding") || name.empty()) {
+      if (name.empty() || beast::iequals(name, "Content-Length") || beast::iequals(name, "Connection") ||
+          beast::iequals(name, "Transfer-Encoding")) {
         continue;
       }
-      response_.insert(OneLine(name), OneLine(value));
+      head_out_ += OneLine(name);
+      head_out_ += ": ";
+      head_out_ += OneLine(value);
+      head_out_ += "\r\n";
     }
-    response_.set(http::field::server, "lawsearch");
-    response_.keep_alive(keep_alive_ && !server_.stopping);
-    response_.body() = std::move(response.body);
-    response_.prepare_payload();
-    if (head_) {
-      std::size_t size = response_.body().size();
-      response_.body().clear();
-      response_.content_length(size);
-    }
-    stream_.expires_after(Ms(options().write_timeout_ms));
-    http::async_write(stream_, response_, beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+    head_out_ += "Server: lawsearch\r\nContent-Length: ";
+    head_out_ += std::to_string(response.body.size());
+    head_out_ += keep ? (http10_ ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\n\r\n") : "\r\nConnection: close\r\n\r\n";
+    keep_after_write_ = keep;
+    body_out_ = head_ ? std::string() : std::move(response.body);
+    std::array<asio::const_buffer, 2> buffers{asio::buffer(head_out_), asio::buffer(body_out_)};
+    asio::async_write(socket_, buffers, beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
   }
 
   void OnWrite(beast::error_code ec, std::size_t) {
-    if (ec) return Close();
-    if (!response_.keep_alive()) return Linger();
-    response_ = {};
-    WaitRequest();
+    if (ec || state_ == State::kClosed) return Close();
+    body_out_.clear();
+    if (!keep_after_write_) return Linger();
+    StartRequest();
   }
 
   // Half-closes and drops what the client still sends, so that it reads the answer
   // before the connection goes.
   void Linger() {
-    state_ = State::kIdle;
+    state_ = State::kLinger;
     beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+    socket_.shutdown(tcp::socket::shutdown_send, ec);
     if (ec) return Close();
-    linger_deadline_ = Clock::now() + kLingerTime;
+    deadline_.store((Clock::now() + kLingerTime).time_since_epoch().count(), std::memory_order_relaxed);
     buffer_.clear();
     DrainSome();
   }
 
   void DrainSome() {
-    if (Clock::now() >= linger_deadline_ || lingered_ > kLingerBytes) return Close();
-    stream_.expires_at(linger_deadline_);
-    stream_.async_read_some(buffer_.prepare(kReadChunk),
+    if (lingered_ > kLingerBytes) return Close();
+    socket_.async_read_some(buffer_.prepare(kReadChunk),
                             [self = shared_from_this()](beast::error_code ec, std::size_t n) {
-                              if (ec) return self->Close();
+                              if (ec || self->state_ == State::kClosed) return self->Close();
                               self->lingered_ += n;
                               self->buffer_.clear();
                               self->DrainSome();
@@ -328,23 +351,29 @@ class Session : public std::enable_shared_from_this<Session> {
   void Close() {
     if (state_ == State::kClosed) return;
     state_ = State::kClosed;
+    ClearDeadline();
     beast::error_code ec;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
-    stream_.close();
+    socket_.shutdown(tcp::socket::shutdown_both, ec);
+    socket_.close(ec);
   }
 
-  beast::tcp_stream stream_;
+  tcp::socket socket_;
   HttpServer::Impl& server_;
   Peer peer_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
-  http::response<http::string_body> response_;
+  bool header_checked_ = false;
+  std::string head_out_;
+  std::string body_out_;
   State state_ = State::kIdle;
   bool keep_alive_ = true;
+  bool keep_after_write_ = true;
+  bool http10_ = false;
   bool head_ = false;
   Clock::time_point started_{};
-  Clock::time_point linger_deadline_{};
   std::size_t lingered_ = 0;
+  // Read by the sweeper from another thread.
+  std::atomic<Clock::rep> deadline_{Clock::duration::max().count()};
 };
 
 void HttpServer::Impl::Register(const std::shared_ptr<Session>& session) {
@@ -370,6 +399,29 @@ void HttpServer::Impl::Accept() {
     }
     std::make_shared<Session>(std::move(socket), *this)->Start();
     Accept();
+  });
+}
+
+// Closes connections past their deadline. One coarse timer for all connections is
+// far cheaper than a timer per read and write.
+void HttpServer::Impl::Sweep() {
+  Clock::time_point now = Clock::now();
+  std::vector<std::shared_ptr<Session>> expired;
+  bool any = false;
+  {
+    std::lock_guard<std::mutex> lock(sessions_mutex);
+    for (auto& [raw, weak] : sessions) {
+      any = true;
+      if (raw->Deadline() <= now) {
+        if (auto s = weak.lock()) expired.push_back(std::move(s));
+      }
+    }
+  }
+  for (auto& s : expired) asio::post(s->executor(), [s] { s->OnDeadline(); });
+  if (stopping && !any) return;
+  sweep_timer.expires_after(kSweepInterval);
+  sweep_timer.async_wait([this](beast::error_code ec) {
+    if (!ec) Sweep();
   });
 }
 
@@ -442,9 +494,21 @@ void HttpServer::Run() {
     if (!ec) impl.DoStop();
   });
   impl.Accept();
+  impl.Sweep();
+  // An exception out of a completion handler (memory exhaustion, say) costs that one
+  // connection, never the server.
+  auto run = [&impl] {
+    while (true) {
+      try {
+        impl.ioc.run();
+        return;
+      } catch (const std::exception&) {
+      }
+    }
+  };
   std::vector<std::thread> threads;
-  for (int i = 1; i < impl.options.io_threads; ++i) threads.emplace_back([&impl] { impl.ioc.run(); });
-  impl.ioc.run();
+  for (int i = 1; i < impl.options.io_threads; ++i) threads.emplace_back(run);
+  run();
   for (std::thread& t : threads) t.join();
   impl.pool.Shutdown();
   {

@@ -25,11 +25,20 @@ std::string EscapeBrackets(std::string_view value) {
   return ReplaceChars(ReplaceChars(value, "[", "\\["), "]", "\\]");
 }
 
+// In a short-text pattern "," separates alternatives, and a space or parenthesis ends the
+// value; typed ones are searched as such (合同,协议 is no pair of alternatives).
+std::string EscapePatternValue(std::string_view value) {
+  std::string out(value);
+  for (std::string_view c : {",", " ", "(", ")"}) out = ReplaceChars(out, c, "\\" + std::string(c));
+  return out;
+}
+
 std::string CharCondition(std::string_view column, std::string_view code, std::string value) {
   if (code == "fwzh") value = NormaliseDocNumber(value);
   value = EscapeBrackets(value);
-  if (code == "name" || code == "fwzh") return ParseKeywordExpression(column, value);
-  return Concat({column, "=%", value, "%"});
+  // Spaces and parentheses of keyword input are the parser's; only "," stays literal.
+  if (code == "name" || code == "fwzh") return ParseKeywordExpression(column, ReplaceChars(value, ",", "\\,"));
+  return Concat({column, "=%", EscapePatternValue(value), "%"});
 }
 
 std::string DateCondition(std::string_view column, std::string_view code, std::string_view query) {

@@ -9,8 +9,9 @@ namespace lawsearch::query {
 // The condition for the field with engine column `column`, request parameter `code` and
 // kind `kind`, over the decoded `query`. Empty when the query is empty, the field has no
 // value, or the kind writes no condition (document, list_link, char_muti, unknown).
-//   char      column=%V% (V with "[" and "]" escaped); codes name and fwzh go through
-//             the keyword parser, fwzh after NormaliseDocNumber
+//   char      column=%V% (V with "[", "]", ",", " ", "(" and ")" escaped); codes name and
+//             fwzh go through the keyword parser (only "[", "]" and "," escaped), fwzh
+//             after NormaliseDocNumber
 //   text      column=<keyword operand of V>
 //   list      column=%#V%          int   column=V          list_nosign  column=V%
 //   datetime  column>=b<code> and column<=e<code>, each bound only when given

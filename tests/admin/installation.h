@@ -1,5 +1,5 @@
 // A temporary installation directory for the administration tests, with a settings
-// file pointing at it and an extension object over an engine that opens nothing.
+// file pointing at it and an extension object over the fake engine.
 #pragma once
 
 #include <filesystem>
@@ -9,44 +9,11 @@
 #include <random>
 #include <string>
 
-#include "engine/engine.h"
 #include "frame/extension.h"
 #include "frame/settings.h"
+#include "support/fake_engine.h"
 
 namespace lawsearch::admin::testing {
-
-// Every operation fails; the administration commands never reach the engine.
-class ClosedEngine : public engine::Engine {
- public:
-  int EngineInit(std::string_view) override { return -1; }
-  engine::Handle EngineConnect(std::string_view) override { return 0; }
-  void EngineClose(engine::Handle) override {}
-  std::string EngineErrorText(int) override { return "closed"; }
-  int ListObjects(engine::Handle, engine::Handle*, engine::ObjectKind, std::string_view,
-                  std::string_view) override { return -1; }
-  int GetListEntry(engine::Handle, engine::ListEntry*, int) override { return -1; }
-  void FreeList(engine::Handle) override {}
-  engine::Handle Search(engine::Handle, engine::ResultInfo*, std::string_view, std::string_view,
-                        std::string_view) override { return 0; }
-  engine::Handle SearchCounted(engine::Handle, int*, std::string_view, std::string_view) override {
-    return 0;
-  }
-  int ReopenResult(engine::Handle, engine::ResultInfo*, std::string*) override { return -1; }
-  void FreeResult(engine::Handle) override {}
-  void SetExpansion(engine::Handle, bool) override {}
-  int PrepareHits(engine::Handle, std::string_view) override { return -1; }
-  int GetHitInfo(engine::Handle, engine::HitInfo*, int, std::string_view) override { return -1; }
-  int ReadField(engine::Handle, std::string*, int, std::string_view, int) override { return -1; }
-  int ReadFieldPart(engine::Handle, std::string*, int, std::string_view, std::int64_t, int) override {
-    return -1;
-  }
-  int SetRecordFormat(engine::Handle, char, std::string_view) override { return -1; }
-  int ImportFile(engine::Handle, engine::ResultInfo*, std::string_view, std::string_view) override {
-    return -1;
-  }
-  int AppendRecord(engine::Handle, std::string_view, std::string_view) override { return -1; }
-  int DeleteRecords(engine::Handle, std::string_view, std::string_view) override { return -1; }
-};
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -103,7 +70,7 @@ class Installation {
 
  private:
   TempDir dir_;
-  ClosedEngine engine_;
+  lawsearch::testing::FakeEngine engine_;  // the administration never reaches the engine
   std::unique_ptr<frame::Settings> settings_;
   std::unique_ptr<frame::SearchExtension> ext_;
 };

@@ -116,6 +116,9 @@ TEST_F(LoginPageTest, WrongPasswordsAreRefusedForGrowingTimeAtOnce) {
 TEST_F(LoginPageTest, NoPasswordSetNoLogin) {
   Installation inst;
   LoginPage page(inst.ext());
+  frame::Request get;
+  get.method = "GET";
+  EXPECT_NE(page.Handle(get).body.find("admin-password"), std::string::npos);
   frame::Response r = Post(page, "password=" + kPasswordForm, "10.0.0.1");
   EXPECT_EQ(r.status, 503);
   EXPECT_NE(r.body.find("admin-password"), std::string::npos);

@@ -27,7 +27,9 @@ TEST(BuildFieldCondition, EveryKind) {
        "发文字号=%国% and 发文字号=%2001% and 发文字号=%12%"},
       // char: brackets escaped; only name and fwzh are parsed as keywords.
       {"时效性", "shixiao_id", "char", "shixiao_id=a[1]", "时效性=%a\\[1\\]%"},
-      {"时效性", "shixiao_id", "char", "shixiao_id=a b", "时效性=%a b%"},
+      // Typed commas, spaces and parentheses are searched as such, not as pattern syntax.
+      {"时效性", "shixiao_id", "char", "shixiao_id=a b,(c)", "时效性=%a\\ b\\,\\(c\\)%"},
+      {"法规标题", "name", "char", "name=合同,协议 违约", "法规标题=%合同\\,协议% and 法规标题=%违约%"},
       {"法规标题", "name", "char", "name=合同 违约", "法规标题=%合同% and 法规标题=%违约%"},
       {"法规标题", "name", "char", "name=a[1]", "法规标题=%a\\[1\\]%"},
       {"发文字号", "fwzh", "char", "fwzh=国发[2001]12号",

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frame/commands/html_escape.h"
 
@@ -20,22 +21,25 @@ constexpr std::string_view kBanner2 = "lawsearch 版本 1.0";
 constexpr std::string_view kContact = "技术支持:";
 constexpr std::string_view kSupportUrl = "https://www.velquist.example/support/";
 
-std::string SettingOr(const SearchExtension& ext, std::string_view name, std::string_view fallback) {
-  std::string value = ext.ReadSetting(name);
-  return value.empty() ? std::string(fallback) : value;
+const std::string& Or(const std::string& value, const std::string& fallback) {
+  return value.empty() ? fallback : value;
 }
 
 }  // namespace
 
 void Default(SearchExtension& ext, Context& ctx) {
-  ctx.Write(kTitleStart);
-  ctx.Write(kDefaultTitle);
-  ctx.Write(kTitleEnd);
-  ctx.Write(SettingOr(ext, "banner1", kBanner1) + "<br>");
-  ctx.Write(SettingOr(ext, "banner2", kBanner2) + "<br>");
-  std::string url = EscapeHtml(SettingOr(ext, "supporturl", kSupportUrl));
-  ctx.Write(SettingOr(ext, "contact", kContact) + " <a href=\"" + url + "\">" + url + "</a>");
-  ctx.Write(kEndContent);
+  static const std::string kFallback[] = {std::string(kBanner1), std::string(kBanner2), std::string(kContact),
+                                          std::string(kSupportUrl)};
+  std::vector<std::string> lines = ext.ReadSettings({"banner1", "banner2", "contact", "supporturl"});
+  std::string url = EscapeHtml(Or(lines[3], kFallback[3]));
+  std::string page;
+  page.reserve(320);
+  page.append(kTitleStart).append(kDefaultTitle).append(kTitleEnd);
+  page.append(Or(lines[0], kFallback[0])).append("<br>");
+  page.append(Or(lines[1], kFallback[1])).append("<br>");
+  page.append(Or(lines[2], kFallback[2])).append(" <a href=\"").append(url).append("\">").append(url).append("</a>");
+  page.append(kEndContent);
+  ctx.Write(page);
 }
 
 }  // namespace lawsearch::frame

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Requests per second of the command Default over keep-alive connections, against
+# Debian's nginx serving a static file of the same size; both servers pinned to the
+# same two cores, wrk on other cores. Run by hand:  bench/http/run.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+duration=${1:-10}
+connections=${CONNECTIONS:-64}
+server_cores=${SERVER_CORES:-0,1}
+client_cores=${CLIENT_CORES:-2-5}
+build=${LAWSEARCH_BUILD_DIR:-build}
+
+bash scripts/install-deps.sh
+[ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build" --target lawsearch
+lawsearch=$PWD/$build/src/cli/lawsearch
+
+work=$(mktemp -d /tmp/lawsearch-bench-http.XXXXXX)
+chmod 755 "$work"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+wait_port() {
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:$1/" && return 0
+    sleep 0.1
+  done
+  echo "server on port $1 did not start" >&2
+  return 1
+}
+cpu_ticks() {  # user + system clock ticks of the processes PIDS and their children
+  local total=0 p
+  for p in "$@" $(pgrep -P "$(echo "$@" | tr ' ' ',')" 2>/dev/null || true); do
+    [ -r "/proc/$p/stat" ] && total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat")))
+  done
+  echo "$total"
+}
+# Prints "RATE CPU_SECONDS" of one wrk run against URL served by the processes PIDS.
+rate() {
+  local url=$1; shift
+  local before after out
+  before=$(cpu_ticks "$@")
+  out=$(taskset -c "$client_cores" wrk -t4 -c"$connections" -d"${duration}s" "$url")
+  after=$(cpu_ticks "$@")
+  echo "$out" >> "$work/wrk.txt"
+  echo "$(echo "$out" | awk '/Requests\/sec/ {print $2}') $(awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN {print t / hz}')"
+}
+
+# lawsearch on a demo installation.
+"$lawsearch" demo "$work/install" 2>/dev/null
+lport=$(free_port)
+taskset -c "$server_cores" "$lawsearch" serve --settings "$work/install/settings.ini" \
+  --listen "127.0.0.1:$lport" 2>/dev/null &
+lpid=$!
+pids+=($lpid)
+wait_port "$lport"
+url="http://127.0.0.1:$lport/weblaw/lexora.dll?Default"
+size=$(curl -s "$url" | wc -c)
+
+# nginx serving a file of the same size.
+mkdir -p "$work/nginx/html" "$work/nginx/logs" "$work/nginx/tmp"
+head -c "$size" /dev/zero | tr '\0' 'a' > "$work/nginx/html/default.html"
+chmod -R a+rX "$work/nginx"
+nport=$(free_port)
+cat > "$work/nginx/nginx.conf" <<CONF
+worker_processes 2;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/logs/error.log;
+events { worker_connections 1024; }
+http {
+  access_log /dev/null;
+  keepalive_requests 10000000;
+  client_body_temp_path $work/nginx/tmp;
+  proxy_temp_path $work/nginx/tmp;
+  fastcgi_temp_path $work/nginx/tmp;
+  uwsgi_temp_path $work/nginx/tmp;
+  scgi_temp_path $work/nginx/tmp;
+  default_type text/html;
+  server {
+    listen 127.0.0.1:$nport;
+    root $work/nginx/html;
+  }
+}
+CONF
+taskset -c "$server_cores" nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' &
+npid=$!
+pids+=($npid)
+wait_port "$nport"
+
+# Warm both, then measure in alternating rounds (the median of each), so that other
+# load on the machine falls on both alike.
+rounds=${ROUNDS:-3}
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+taskset -c "$client_cores" wrk -t2 -c8 -d1s "$url" >/dev/null
+taskset -c "$client_cores" wrk -t2 -c8 -d1s "http://127.0.0.1:$nport/default.html" >/dev/null
+ours_all=() theirs_all=() ours_eff=() theirs_eff=()
+for _ in $(seq "$rounds"); do
+  read -r r c < <(rate "$url" "$lpid")
+  ours_all+=("$r"); ours_eff+=("$(awk -v r="$r" -v c="$c" -v d="$duration" 'BEGIN {printf "%.0f", (c > 0 ? r * d / c : 0)}')")
+  read -r r c < <(rate "http://127.0.0.1:$nport/default.html" "$npid")
+  theirs_all+=("$r"); theirs_eff+=("$(awk -v r="$r" -v c="$c" -v d="$duration" 'BEGIN {printf "%.0f", (c > 0 ? r * d / c : 0)}')")
+done
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+ours=$(median "${ours_all[@]}")
+theirs=$(median "${theirs_all[@]}")
+ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
+oe=$(median "${ours_eff[@]}")
+te=$(median "${theirs_eff[@]}")
+echo "body $size bytes, $connections connections, ${duration}s x $rounds rounds, servers on cores $server_cores"
+echo "load average before: $load_before"
+echo "lawsearch Default: $ours requests/s (rounds: ${ours_all[*]}), $oe requests per CPU second"
+echo "nginx static file: $theirs requests/s (rounds: ${theirs_all[*]}), $te requests per CPU second"
+echo "ratio: $ratio (goal >= 0.8); per CPU second: $(awk -v a="$oe" -v b="$te" 'BEGIN { printf "%.2f", a / b }')"

@@ -1,0 +1,73 @@
+// lawsearch expr [--settings FILE] --lib L QUERY
+// Prints the engine expression that a search form's query string (percent-encoded as a
+// browser sends it) gives for library L; with --settings, a second line says whether the
+// installation's engine accepts it ("ok" or the engine's error text).
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+
+#include "cli/console.h"
+#include "cli/subcommands.h"
+#include "engine/gbk.h"
+#include "engine/new_engine.h"
+#include "frame/extension.h"
+#include "frame/query_params.h"
+#include "frame/settings.h"
+#include "query/form_expression.h"
+
+namespace lawsearch::cli {
+namespace {
+
+// "ok" when the engine of the installation parses and runs `expression` on `library`,
+// else the engine's error text.
+std::string EngineVerdict(const std::string& settings_path, const std::string& library,
+                          const std::string& expression) {
+  frame::Settings settings(settings_path);
+  std::unique_ptr<engine::Engine> engine = engine::NewEngine();
+  frame::EngineConnection connection(*engine);
+  if (!connection.Open(settings.Read("setuppath"), settings.Read(frame::kEngineAccessSetting))) {
+    return "cannot open the engine of " + settings_path + ": " + engine->EngineErrorText(1024);
+  }
+  int count = 0;
+  const engine::Handle result = engine->SearchCounted(connection.m_hConnection, &count, library, expression);
+  if (result == 0) return engine->EngineErrorText(1024);
+  engine->FreeResult(result);
+  return "ok";
+}
+
+}  // namespace
+
+int RunExpr(int argc, char** argv) {
+  CLI::App app{"Prints the engine expression of a search form's query string for one library"};
+  std::string settings_path;
+  std::string library;
+  std::string query;
+  app.add_option("--settings", settings_path, "settings file: also check the expression with its engine");
+  app.add_option("--lib", library, "library code (chl, lar, fnln, ...)")->required();
+  app.add_option("QUERY", query, "the form's query string, percent-encoded as a browser sends it")->required();
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return app.exit(e);
+  }
+
+  // Characters typed on the command line arrive as UTF-8; escapes decode to GBK.
+  std::string gbk_query;
+  if (!engine::Utf8ToGbk(query, &gbk_query)) {
+    Say("expr: QUERY is not UTF-8 text that GBK can hold");
+    return 2;
+  }
+  std::string gbk_library;
+  if (!engine::Utf8ToGbk(library, &gbk_library)) gbk_library = library;
+
+  const std::string expression = query::AddLibraryCondition(
+      query::BuildFormExpression(gbk_library, frame::DecodeQuery("?" + gbk_query)), gbk_library);
+  std::printf("%s\n", ToConsole(expression).c_str());
+  if (settings_path.empty()) return 0;
+
+  const std::string verdict = EngineVerdict(settings_path, gbk_library, expression);
+  std::printf("%s\n", ToConsole(verdict).c_str());
+  return verdict == "ok" ? 0 : 1;
+}
+
+}  // namespace lawsearch::cli

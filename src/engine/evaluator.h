@@ -1,0 +1,80 @@
+// Evaluates a parsed expression over one table snapshot: the records that match, the
+// occurrences of the positive keywords in them, and relevance scores.
+//
+// Keywords of one or two characters are decided by the index alone (the pair or
+// character term; its within-record frequency is the count). Longer keywords, keywords
+// with '%' inside and short-text patterns take their candidates from the index (every
+// record holding all the keyword's pairs) and are confirmed against the stored text.
+// Numbers and dates are compared on values read once per snapshot.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <xapian.h>
+
+#include "engine/expression.h"
+#include "engine/pattern.h"
+#include "engine/table.h"
+
+namespace lawsearch::engine {
+
+using DocList = std::vector<Xapian::docid>;  // ascending
+using SynonymMap = std::map<std::string, std::vector<std::string>>;
+
+// A positive condition whose hits are counted (GetHitInfo, totalkey).
+struct HitKeyword {
+  std::string column;  // as the schema names it
+  bool text = false;   // long text: occurrences; short text: 1 per matching value
+  std::vector<Pattern> patterns;
+};
+
+struct CompiledNode;
+
+class Evaluator {
+ public:
+  Evaluator(const TableSnapshot& snapshot, Xapian::Database& db, const SynonymMap* synonyms, bool count_keys);
+  ~Evaluator();
+
+  // Resolves columns and values against the snapshot's schema. *missing_column is set
+  // (and true returned) when a column is not in this table, so that a view can decide.
+  bool Compile(const ExprNode& root, std::string_view text, std::string* error, std::string* missing_column);
+
+  // The matching records, ascending.
+  DocList Run();
+  // Occurrences of the positive keywords in `docs` (a subset of Run's result).
+  std::uint64_t CountKeys(const DocList& docs) const;
+  // BM25 relevance of each of `docs`.
+  std::vector<double> Scores(const DocList& docs) const;
+  // The positive keywords, for hit counts of single records.
+  std::vector<HitKeyword> Keywords() const;
+
+ private:
+  std::unique_ptr<CompiledNode> CompileNode(const ExprNode& node, bool positive, std::string_view text,
+                                            std::string* error, std::string* missing);
+  DocList Eval(CompiledNode& node, const DocList* within);
+  DocList EvalCondition(CompiledNode& node, const DocList* within);
+  DocList EvalText(CompiledNode& node, const DocList* within);
+  DocList EvalChar(CompiledNode& node, const DocList* within);
+  DocList Scan(const DocList* within, const std::function<bool(Xapian::docid)>& keep) const;
+  DocList TermDocs(const std::string& term, const DocList* within, std::vector<std::uint32_t>* wdf) const;
+  DocList Candidates(int column, const Pattern& pattern, const DocList* within, bool* exact_term,
+                     std::string* exact) const;
+  double Estimate(const CompiledNode& node) const;
+  void Collect(const CompiledNode& node, std::vector<const CompiledNode*>* out) const;
+
+  const TableSnapshot& snapshot_;
+  Xapian::Database& db_;
+  const SynonymMap* synonyms_;
+  bool count_keys_;
+  std::unique_ptr<CompiledNode> root_;
+};
+
+// Keyword hits of `keywords` in one field value (`column` of the record).
+std::uint32_t CountHits(const std::vector<HitKeyword>& keywords, std::string_view column, std::string_view value);
+
+}  // namespace lawsearch::engine

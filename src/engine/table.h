@@ -1,0 +1,116 @@
+// One table: its schema, its index (a Xapian database) and its record file.
+//
+// Readers work on snapshots: the committed revision of the index together with a map
+// of the record file and each record's place in it. A snapshot never changes, so a
+// result set keeps reading what its search found while writes go on.
+//
+// Writes append the new records to the record file, sync it, and then commit the index
+// in one transaction whose metadata holds the record file's committed length; bytes
+// past that length (left by a write that did not finish) are cut off by the next write.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <xapian.h>
+
+#include "engine/mapped_file.h"
+#include "engine/record_codec.h"
+#include "engine/schema.h"
+
+namespace lawsearch::engine {
+
+inline constexpr std::uint64_t kNoRecord = ~0ull;
+
+// A stored number (spaces around allowed); false when the text is no number.
+bool ParseNumberValue(std::string_view text, double* value);
+
+class TableSnapshot {
+ public:
+  std::string name;
+  Schema schema;
+  Xapian::rev revision = 0;
+  std::shared_ptr<const MappedFile> records;
+  std::vector<std::uint64_t> offset_by_docid;  // kNoRecord where there is none
+  std::vector<Xapian::docid> docids;           // every record, in insertion order
+  double average_length = 1;                   // bytes of text per record
+
+  std::size_t size() const { return docids.size(); }
+  RecordView Record(Xapian::docid docid) const;
+  std::string_view Field(Xapian::docid docid, int column) const { return Record(docid).Field(column); }
+
+  // Per docid: the column's value as a number (NaN when empty or no number).
+  const std::vector<double>& Numbers(int column) const;
+  // Per docid: the column's date as yyyymmdd (0 when empty or no date).
+  const std::vector<std::uint32_t>& Dates(int column) const;
+
+ private:
+  mutable std::mutex cache_mutex_;
+  mutable std::map<int, std::unique_ptr<std::vector<double>>> numbers_;
+  mutable std::map<int, std::unique_ptr<std::vector<std::uint32_t>>> dates_;
+};
+
+// A record made ready for the index (values normalised, terms built), which can be
+// done on another thread than the write.
+struct PreparedRecord {
+  std::vector<std::string> values;
+  Xapian::Document document;
+  std::string key_term;  // keyed tables: the key's term
+};
+
+// Prepares `values` (in column order) for `schema`; false + error when a key is missing
+// or malformed.
+bool PrepareRecord(const Schema& schema, std::vector<std::string> values, PreparedRecord* out, std::string* error);
+
+// One write in progress: records added and removed become visible together when the
+// write commits, or not at all.
+class WriteSession {
+ public:
+  virtual ~WriteSession() = default;
+  // The snapshot the write started from (the newest committed one).
+  virtual const TableSnapshot& base() const = 0;
+  // The writable index, for reading the base (e.g. to find records to delete).
+  virtual Xapian::Database& index() = 0;
+  // Adds a record (values in column order); a record with the key of an existing one
+  // replaces it. False + error when the record cannot be stored.
+  virtual bool Add(std::vector<std::string> values, std::string* error) = 0;
+  virtual bool AddPrepared(PreparedRecord record, std::string* error) = 0;
+  virtual void Remove(Xapian::docid docid) = 0;
+};
+
+class Table {
+ public:
+  Table(std::string engine_dir, std::string name, Schema schema);
+
+  static std::shared_ptr<Table> Open(const std::string& engine_dir, const std::string& name, std::string* error);
+
+  const std::string& name() const { return name_; }
+  const Schema& schema() const { return schema_; }
+
+  // The newest committed snapshot and the calling thread's index at that revision.
+  std::shared_ptr<const TableSnapshot> Current(Xapian::Database** db, std::string* error);
+
+  // Runs `body` in a write session and commits what it did; nothing is kept when it
+  // returns false. Waits at most `wait_ms` for another writer (of any process).
+  // Returns the records added + removed, -1 with *error on failure.
+  int Write(const std::function<bool(WriteSession&, std::string*)>& body, int wait_ms, std::string* error);
+
+ private:
+  std::shared_ptr<const TableSnapshot> Build(Xapian::Database& db);
+  friend class TableWriteSession;
+
+  std::string engine_dir_;
+  std::string name_;
+  std::string dir_;
+  Schema schema_;
+  std::mutex mutex_;        // guards snapshots_
+  std::map<Xapian::rev, std::shared_ptr<const TableSnapshot>> snapshots_;  // the newest two
+  std::mutex write_mutex_;  // one writer of this process at a time
+};
+
+}  // namespace lawsearch::engine

@@ -1,0 +1,164 @@
+// The administrator's journey in Chromium: log in, add a range to the allow list, see
+// it listed, delete it, log out; the input checks of the list page; desktop and phone.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { readFileSync, statSync } from "node:fs";
+import { join } from "node:path";
+import { artifacts, fetchGbk, launchBrowser, startDemo } from "./support/server.mjs";
+
+const kDesktop = { width: 1366, height: 900 };
+const kPhone = { width: 390, height: 844 };
+const kPassword = "pa55 密码";
+// The client's own address, so that the list never shuts the test out of the other pages.
+const kBegin = "127.000.000.001";
+const kEnd = "127.000.000.255";
+
+let demo;
+let browser;
+
+before(async () => {
+  demo = await startDemo();
+  const set = spawnSync(process.env.LAWSEARCH_BINARY, ["admin-password", "--settings", demo.settings],
+    { input: `${kPassword}\n`, encoding: "utf8" });
+  assert.equal(set.status, 0, set.stderr);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (demo) await demo.stop();
+});
+
+async function newPage(viewport = kDesktop) {
+  const context = await browser.newContext({ viewport, locale: "zh-CN" });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  // The browser's own favicon request is no fault of the page (the logout page's text is fixed).
+  page.on("console", (m) => {
+    if (m.type() === "error" && !/\/favicon\.ico$/.test(m.location().url || "")) errors.push(m.text());
+  });
+  return { context, page, errors };
+}
+
+async function logIn(page, password = kPassword) {
+  await page.goto(`${demo.base}/weblaw/login.asp`);
+  await page.fill("#password", password);
+  await Promise.all([page.waitForLoadState("load"), page.click("button[type=submit]")]);
+}
+
+function rangeTexts(page) {
+  return page.locator("#ip-rows .ip-range").allTextContents();
+}
+
+function allowListBytes() {
+  try {
+    return readFileSync(join(demo.install, "IpAllowList.ini"));
+  } catch {
+    return Buffer.alloc(0);
+  }
+}
+
+describe("administration", () => {
+  test("log in, add a range, see it, delete it, log out", async () => {
+    const { context, page, errors } = await newPage();
+    await logIn(page);
+    assert.match(page.url(), /lexora\.dll\?AdminLink&action=AddUserAllowIp$/);
+    const cookie = (await context.cookies()).find((c) => c.name === "Kelvo");
+    assert.ok(cookie, "no administrator cookie");
+    assert.equal(cookie.httpOnly, true);
+    assert.equal(cookie.sameSite, "Strict");
+    assert.deepEqual(await rangeTexts(page), []);
+    assert.equal(await page.locator("#ip-empty").isVisible(), true);
+
+    await page.fill("#BeginIP", kBegin);
+    await page.fill("#EndIP", kEnd);
+    await Promise.all([page.waitForURL(/action=AddUserAllowIp&Ip=/), page.click("#ip-form button[type=submit]")]);
+    assert.deepEqual(await rangeTexts(page), [`${kBegin} 到 ${kEnd}`]);
+    assert.equal(await page.locator("#ip-rows .ip-ordinal").first().textContent(), "1");
+    // The file holds exactly the one 32-byte record.
+    const bytes = allowListBytes();
+    assert.equal(bytes.length, 32);
+    assert.equal(bytes.subarray(0, 16).toString("latin1"), `${kBegin}\0`);
+    assert.equal(bytes.subarray(16, 32).toString("latin1"), `${kEnd}\0`);
+    await page.screenshot({ path: join(artifacts, "admin-list-desktop.png"), fullPage: true });
+
+    await Promise.all([page.waitForURL(/action=DelAllowIp&Ip=/), page.click("#ip-rows a")]);
+    assert.deepEqual(await rangeTexts(page), []);
+    assert.equal(statSync(join(demo.install, "IpAllowList.ini")).size, 0);
+
+    await Promise.all([page.waitForURL(/action=Logout/), page.click("nav a[href*=Logout]")]);
+    assert.match(await page.content(), /您已经退出法规检索系统/);
+    assert.equal((await context.cookies()).find((c) => c.name === "Kelvo"), undefined, "cookie kept after logout");
+    await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIp&Ip=${kBegin},${kEnd}`);
+    assert.match(await page.content(), /您没有登录不能进行管理/);
+    assert.equal(allowListBytes().length, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("the base list has its own page and actions", async () => {
+    const { context, page, errors } = await newPage();
+    await logIn(page);
+    await Promise.all([page.waitForURL(/action=AddUserAllowIpList$/), page.click("nav a[href*='action=AddUserAllowIpList']")]);
+    await page.fill("#BeginIP", "127.000.000.000");
+    await page.fill("#EndIP", "127.255.255.255");
+    await Promise.all([page.waitForURL(/action=AddUserAllowIpList&Ip=/), page.click("#ip-form button[type=submit]")]);
+    assert.deepEqual(await rangeTexts(page), ["127.000.000.000 到 127.255.255.255"]);
+    assert.equal(statSync(join(demo.install, "lawfile", "system", "BASEADD.DIC")).size, 32);
+    assert.equal(allowListBytes().length, 0, "the allow list is untouched");
+    // Clearing asks first.
+    page.once("dialog", (d) => d.accept());
+    await Promise.all([page.waitForURL(/action=DelAllAllowIpList/), page.click("#ip-clear")]);
+    assert.deepEqual(await rangeTexts(page), []);
+    assert.equal(statSync(join(demo.install, "lawfile", "system", "BASEADD.DIC")).size, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("addresses that are not 15 characters are refused with the page's alerts", async () => {
+    const { context, page } = await newPage();
+    await logIn(page);
+    const alerts = [];
+    page.on("dialog", async (d) => { alerts.push(d.message()); await d.dismiss(); });
+    await page.fill("#BeginIP", "127.0.0.1");
+    await page.fill("#EndIP", kEnd);
+    await page.click("#ip-form button[type=submit]");
+    await page.fill("#BeginIP", kBegin);
+    await page.fill("#EndIP", "127.0.0.255");
+    await page.click("#ip-form button[type=submit]");
+    await page.waitForTimeout(100);
+    assert.deepEqual(alerts, ["开始IP地址输入格式有错误，请重新输入!", "结束IP地址输入格式有错误，请重新输入!"]);
+    assert.match(page.url(), /action=AddUserAllowIp$/, "the page did not navigate");
+    assert.equal(allowListBytes().length, 0);
+    await context.close();
+  });
+
+  test("pages at desktop and phone width", async () => {
+    for (const [label, viewport] of [["desktop", kDesktop], ["phone", kPhone]]) {
+      const { context, page, errors } = await newPage(viewport);
+      await page.goto(`${demo.base}/weblaw/login.asp`);
+      await page.screenshot({ path: join(artifacts, `admin-login-${label}.png`), fullPage: true });
+      await logIn(page);
+      assert.match(page.url(), /AdminLink/);
+      await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIp&Ip=${kBegin},${kEnd}`);
+      await page.screenshot({ path: join(artifacts, `admin-list-${label}.png`), fullPage: true });
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+      assert.ok(overflow <= 0, `list page at ${label} width is ${overflow}px wider than the screen`);
+      await page.goto(`${demo.module}?AdminLink&action=DelAllAllowIp`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+  });
+  // Last: it slows this client's next logins.
+  test("a wrong password is refused and the next try must wait", async () => {
+    const { context, page } = await newPage();
+    await logIn(page, "wrong");
+    assert.match(await page.locator(".login-message").textContent(), /密码不正确/);
+    await logIn(page);
+    assert.match(await page.locator(".login-message").textContent(), /登录失败次数过多/);
+    assert.equal((await context.cookies()).find((c) => c.name === "Kelvo"), undefined);
+    await context.close();
+  });
+});

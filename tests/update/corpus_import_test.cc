@@ -1,0 +1,256 @@
+// The import into a real engine directory: what the libraries, the link table and the
+// auxiliary tables hold afterwards, re-imports, removed files and interrupted imports.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "engine/engine_admin.h"
+#include "engine/new_engine.h"
+#include "update/corpus_import.h"
+#include "update/gid_map.h"
+#include "update/test_text.h"
+
+namespace lawsearch::update {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Utf8;
+
+constexpr const char* kAccess = "Abcdefgh2345";
+
+void WriteUtf8(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// A small corpus: two versions of a law, a judicial interpretation citing it with and
+// without 中华人民共和国, a local regulation and a case.
+void WriteFixtureCorpus(const fs::path& dir) {
+  WriteUtf8(dir / Utf8(u8"刑法/刑法.md"),
+            Utf8(u8"# 中华人民共和国刑法\n\n1979年7月1日 第五届全国人民代表大会第二次会议通过\n\n"
+                 u8"<!-- INFO END -->\n\n## 第一编 总则\n\n### 第一章 任务\n\n第一条 为了惩罚犯罪，制定本法。\n\n"
+                 u8"第二条 任务。\n\n第十二条 溯及力。\n"));
+  WriteUtf8(dir / Utf8(u8"民法商法/公司法(2018-10-26).md"),
+            Utf8(u8"# 中华人民共和国公司法\n\n1993年12月29日 通过\n\n<!-- INFO END -->\n\n第一条 旧版。\n"));
+  WriteUtf8(dir / Utf8(u8"民法商法/公司法(2023-12-29).md"),
+            Utf8(u8"# 中华人民共和国公司法\n\n2023年12月29日 修订\n\n<!-- INFO END -->\n\n第一条 新版。\n"));
+  WriteUtf8(dir / Utf8(u8"司法解释/关于刑法的解释(2020-01-01).md"),
+            Utf8(u8"# 最高人民法院关于适用刑法的解释\n\n<!-- INFO END -->\n\n第一条 依照《中华人民共和国刑法》第十二条"
+                 u8"和《公司法》第一条，又依《刑法》第一条、第二条。\n"));
+  WriteUtf8(dir / Utf8(u8"DLC/北京地方法规/地方性法规/北京/北京市条例(2020-03-27).md"),
+            Utf8(u8"# 北京市条例\n\n2020年3月27日 北京市人民代表大会常务委员会通过\n\n<!-- INFO END -->\n\n"
+                 u8"第一条 根据《中华人民共和国刑法》第一条。\n"));
+  WriteUtf8(dir / Utf8(u8"案例/劳动人事/加班费案.md"),
+            Utf8(u8"# 加班费案\n\n<!-- INFO END -->\n\n## 案例分析\n\n《刑法》第二条规定……\n"));
+  WriteUtf8(dir / Utf8(u8"案例/_index.md"), "---\n");
+}
+
+class Installation {
+ public:
+  // A fresh directory of its own: tests of several checkouts may run at once.
+  explicit Installation(const std::string& name) {
+    std::string pattern = ::testing::TempDir() + "/import_" + name + "_XXXXXX";
+    dir_ = mkdtemp(pattern.data()) != nullptr ? pattern : pattern + "_failed";
+    std::string error;
+    EXPECT_TRUE(engine::CreateEngineDirectory(dir_ + "/lawfile", kAccess, &error)) << error;
+    fs::create_directories(dir_ + "/weblaw");
+  }
+  ~Installation() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const std::string& dir() const { return dir_; }
+
+  ImportTarget Target() const {
+    ImportTarget target;
+    target.setup_dir = dir_;
+    target.access = kAccess;
+    return target;
+  }
+
+  // Each record of `table` as the values of `columns`, sorted.
+  std::multiset<std::vector<std::string>> Rows(const std::string& table, std::vector<std::string> columns) {
+    std::multiset<std::vector<std::string>> rows;
+    auto engine = engine::NewEngine();
+    if (engine->EngineInit(dir_ + "/lawfile") < 0) return rows;
+    engine::Handle connection = engine->EngineConnect(kAccess);
+    engine::ResultInfo info;
+    engine::Handle result = engine->Search(connection, &info, table, "", "");
+    for (int i = 0; result > 0 && i < info.records; ++i) {
+      std::vector<std::string> row;
+      for (const std::string& column : columns) {
+        std::string value, part;
+        std::int64_t offset = 0;
+        int n;
+        while ((n = engine->ReadFieldPart(result, &part, i, column, offset, 1023)) > 0) {
+          value += part;
+          offset += n;
+        }
+        row.push_back(value);
+      }
+      rows.insert(row);
+    }
+    if (result > 0) engine->FreeResult(result);
+    engine->EngineClose(connection);
+    return rows;
+  }
+
+  int Count(const std::string& table, const std::string& expression) {
+    auto engine = engine::NewEngine();
+    if (engine->EngineInit(dir_ + "/lawfile") < 0) return -1;
+    engine::Handle connection = engine->EngineConnect(kAccess);
+    int count = -1;
+    engine::Handle result = engine->SearchCounted(connection, &count, table, expression);
+    if (result > 0) engine->FreeResult(result);
+    engine->EngineClose(connection);
+    return result > 0 ? count : -1;
+  }
+
+ private:
+  std::string dir_;
+};
+
+// The Gid of the record of `key`: the library prefix and the number of the Gid map.
+std::uint32_t GidOf(const std::string& setup, const std::string& library, const std::string& key) {
+  GidMap map;
+  std::string error;
+  EXPECT_TRUE(map.Load(GidMapPath(setup), &error)) << error;
+  std::uint32_t prefix = 0;
+  EXPECT_TRUE(GidPrefix(library, &prefix));
+  std::uint32_t number = map.Find(GidLibrary(library), key);
+  return number == 0 ? 0 : (prefix << 24) | number;
+}
+
+TEST(ImportCorpus, FillsLibrariesLinkTableAndAuxiliaryTables) {
+  Installation site("fixture");
+  fs::path corpus = site.dir() + "/corpus";
+  WriteFixtureCorpus(corpus);
+  ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
+  EXPECT_EQ(summary.records["chl"], 4);
+  EXPECT_EQ(summary.records["lar"], 1);
+  EXPECT_EQ(summary.records["cas"], 1);
+  EXPECT_EQ(site.Count("chl", "法规标题=%刑法%"), 2);
+  EXPECT_EQ(site.Count("chl", "效力级别=%#XG04%"), 1);
+  EXPECT_EQ(site.Count("chl", "时效性=02"), 1);  // the 2018 company law
+
+  std::uint32_t criminal = GidOf(site.dir(), "chl", Utf8(u8"刑法/刑法.md"));
+  std::uint32_t company = GidOf(site.dir(), "chl", Utf8(u8"民法商法/公司法(2023-12-29).md"));
+  std::uint32_t interp = GidOf(site.dir(), "chl", Utf8(u8"司法解释/关于刑法的解释(2020-01-01).md"));
+  std::uint32_t local = GidOf(site.dir(), "lar", Utf8(u8"DLC/北京地方法规/地方性法规/北京/北京市条例(2020-03-27).md"));
+  EXPECT_EQ(local >> 24, 1u);
+  auto laws = site.Rows("chl", {"唯一标志", "法规标题", "发布日期", "全文"});
+  bool seen = false;
+  for (const auto& row : laws) {
+    if (row[0] != std::to_string(criminal)) continue;
+    seen = true;
+    EXPECT_EQ(row[1], "中华人民共和国刑法");
+    EXPECT_EQ(row[2], "1979.07.01");
+    EXPECT_NE(row[3].find("<a name='1'></a>第一条"), std::string::npos);
+  }
+  EXPECT_TRUE(seen);
+
+  // Link rows: interpretation → 刑法 12, 1, 2 and → 公司法 1 (the newest version);
+  // local → 刑法 1; case → 刑法 2.
+  auto links = site.Rows("alf", {"Gid", "HtmGid", "Tiao", "Km", "SubKm", "Chl4", "Lar", "Cas"});
+  std::set<std::string> keys;
+  for (const auto& row : links) keys.insert(row[0] + ">" + row[1] + ":" + row[2]);
+  std::string i = std::to_string(interp), c = std::to_string(criminal);
+  EXPECT_EQ(keys, (std::set<std::string>{i + ">" + c + ":12", i + ">" + c + ":1", i + ">" + c + ":2",
+                                          i + ">" + std::to_string(company) + ":1",
+                                          std::to_string(local) + ">" + c + ":1",
+                                          std::to_string(GidOf(site.dir(), "cas", Utf8(u8"案例/劳动人事/加班费案.md"))) + ">" + c + ":2"}));
+  for (const auto& row : links) {
+    if (row[1] == c && row[2] == "1") {
+      EXPECT_EQ(row[5], "1");  // Chl4: one interpretation cites article 1
+      EXPECT_EQ(row[6], "1");  // Lar: one local regulation
+    }
+    if (row[0] == i) EXPECT_EQ(row[4], "8");
+  }
+  EXPECT_EQ(site.Count("dbupmaxid", ""), 1);
+  EXPECT_EQ(site.Count("PackUpIdLog", "PackId=0"), 1);
+  std::ifstream js(site.dir() + "/weblaw/js/ListFields.js");
+  std::string text((std::istreambuf_iterator<char>(js)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("\"XA01\",\"法律\""), std::string::npos);
+  EXPECT_NE(text.find("\"01\",\"现行有效\""), std::string::npos);
+  EXPECT_NE(text.find("劳动人事"), std::string::npos);
+}
+
+TEST(ImportCorpus, ReimportChangesNothingAndRemovedFilesGo) {
+  Installation site("reimport");
+  fs::path corpus = site.dir() + "/corpus";
+  WriteFixtureCorpus(corpus);
+  ImportSummary first, second, third;
+  std::string error;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &first, &error)) << error;
+  std::vector<std::string> columns = {"唯一标志", "法规标题", "时效性", "发布部门", "全文"};
+  auto chl = site.Rows("chl", columns);
+  auto alf = site.Rows("alf", {"Pid", "Gid", "HtmGid", "Tiao", "Ci", "Chl4"});
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &second, &error)) << error;
+  EXPECT_EQ(second.unchanged["chl"], 4);  // nothing was sent to the engine again
+  EXPECT_EQ(second.unchanged["lar"], 1);
+  EXPECT_EQ(site.Rows("chl", columns), chl);
+  EXPECT_EQ(site.Rows("alf", {"Pid", "Gid", "HtmGid", "Tiao", "Ci", "Chl4"}), alf);
+  EXPECT_EQ(site.Count("dbupmaxid", ""), 1);
+  EXPECT_EQ(site.Count("PackUpIdLog", ""), 1);
+
+  // The interpretation goes: its record and its link rows go, the others keep their Gids.
+  std::uint32_t criminal = GidOf(site.dir(), "chl", Utf8(u8"刑法/刑法.md"));
+  fs::remove(corpus / Utf8(u8"司法解释/关于刑法的解释(2020-01-01).md"));
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &third, &error)) << error;
+  EXPECT_EQ(third.removed["chl"], 1);
+  EXPECT_EQ(site.Count("chl", ""), 3);
+  EXPECT_EQ(site.Count("alf", ""), 2);  // local → 刑法 1, case → 刑法 2
+  EXPECT_EQ(GidOf(site.dir(), "chl", Utf8(u8"刑法/刑法.md")), criminal);
+  EXPECT_EQ(site.Count("chl", "唯一标志=" + std::to_string(criminal)), 1);
+}
+
+// An import killed at any moment leaves every library with its old records, its new
+// ones, or (between the load and the removal of gone files) both; the next import
+// completes it.
+TEST(ImportCorpus, InterruptedImportLeavesOldOrNewRecords) {
+  Installation site("interrupted");
+  std::string error;
+  ImportSummary summary;
+  ASSERT_TRUE(ImportSample(site.Target(), &summary, &error)) << error;
+  auto old_chl = site.Rows("chl", {"唯一标志"});
+  fs::path corpus = site.dir() + "/corpus";
+  WriteFixtureCorpus(corpus);
+  std::string settings = site.dir() + "/settings.ini";
+  std::ofstream(settings) << "[Software\\Velquist]\nedn15setuppath=" << site.dir() << "\nedn15engineaccess=" << kAccess
+                          << "\n";
+  for (int delay_ms : {20, 60, 150}) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      execl(LAWSEARCH_BINARY, "lawsearch", "import-corpus", "--settings", settings.c_str(), corpus.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    usleep(delay_ms * 1000);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    auto now = site.Rows("chl", {"唯一标志"});
+    // Old records stay until the new ones are in; new ones come in whole.
+    EXPECT_TRUE(now.size() == old_chl.size() || now.size() == 4 || now.size() == old_chl.size() + 4)
+        << "after " << delay_ms << " ms: " << now.size() << " records";
+  }
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
+  EXPECT_EQ(site.Count("chl", ""), 4);
+  EXPECT_EQ(site.Count("cas", ""), 1);
+}
+
+}  // namespace
+}  // namespace lawsearch::update
