@@ -68,6 +68,18 @@ TEST_F(ServerTest, AnswersDefaultAssetsAndErrors) {
   EXPECT_EQ(GetOnce(port_, "/weblaw/%2e%2e%2fsettings.ini").status, 400);
   EXPECT_EQ(GetOnce(port_, "/settings.ini").status, 404);
 
+  // A response larger than the socket takes at once arrives whole.
+  {
+    std::string big(12 * 1024 * 1024, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 4096) big[i] = static_cast<char>('a' + (i / 4096) % 26);
+    std::ofstream(server_->setup_dir() + "/weblaw/big.js", std::ios::binary) << big;
+    HttpConnection c(port_);
+    HttpReply reply = c.Get("/weblaw/big.js");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_TRUE(reply.body == big) << reply.body.size();
+    EXPECT_EQ(c.Get(kModule).status, 200);
+  }
+
   // Two requests in one packet are answered in order.
   {
     HttpConnection pipelined(port_);
@@ -202,13 +214,23 @@ TEST_F(ServerTest, TimesOutSlowAndIdleClients) {
   EXPECT_TRUE(StillAnswers());
 }
 
-TEST_F(ServerTest, StopsCleanlyOnSigterm) {
+TEST_F(ServerTest, StopsCleanlyOnSigtermAfterTheAnswersInFlight) {
+  std::string big(16 * 1024 * 1024, 'y');
+  std::ofstream(server_->setup_dir() + "/weblaw/big.css", std::ios::binary) << big;
   HttpConnection open_idle(port_);
   ASSERT_EQ(open_idle.Get(kModule).status, 200);
-  int status = server_->Stop(SIGTERM, 5000);
+  HttpConnection downloading(port_);
+  ASSERT_TRUE(downloading.Send("GET /weblaw/big.css HTTP/1.1\r\nHost: x\r\n\r\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // answered, not yet read
+  server_->Signal(SIGTERM);
+  HttpReply reply = downloading.Read();
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body.size(), big.size());
+  int status = server_->Wait(5000);
   ASSERT_NE(status, -1) << "still running";
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(open_idle.ClosedWithin(1000));
   EXPECT_NE(server_->output().find("lawsearch: stopped"), std::string::npos);
 }
 
