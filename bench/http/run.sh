@@ -84,7 +84,7 @@ http {
   scgi_temp_path $work/nginx/tmp;
   default_type text/html;
   server {
-    listen 127.0.0.1:$nport;
+    listen 127.0.0.1:$nport reuseport;
     root $work/nginx/html;
   }
 }
