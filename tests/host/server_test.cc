@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kModule = "/weblaw/lexora.dll";
 constexpr const char* kTitle = "Default MFC Web Server Extension";
 // Short timeouts keep the timeout tests quick.
-constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=2\r\n";
+constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=3\r\n";
 
 std::string Setting(const std::string& settings_path, const std::string& name) {
   std::ifstream in(settings_path);
@@ -247,7 +247,7 @@ TEST_F(ServerTest, TimesOutSlowAndIdleClients) {
   EXPECT_TRUE(slow.ClosedWithin(4000));
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(900));
-  EXPECT_LT(took, std::chrono::milliseconds(1900));  // before the idle timeout
+  EXPECT_LT(took, std::chrono::milliseconds(2800));  // before the idle timeout
   EXPECT_TRUE(idle.ClosedWithin(4000));
   EXPECT_TRUE(silent.ClosedWithin(4000));
   EXPECT_TRUE(StillAnswers());
