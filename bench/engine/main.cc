@@ -36,7 +36,7 @@ double MillisecondsSince(Clock::time_point start) { return Clock::now() - start;
 
 struct Options {
   std::string corpus = LAWSEARCH_CORPUS;
-  std::string work = "/tmp/lawsearch-engine-bench";
+  std::string work;  // empty: a fresh directory of this run, removed at the end
   int copies = 1;
   bool ours = true;
   bool scan = true;
@@ -174,6 +174,18 @@ int Profile(const Corpus& corpus, const Options& o) {
   return 0;
 }
 
+// The machine's load average: other work on the pinned cores skews every figure.
+std::string LoadAverage() {
+  std::FILE* f = std::fopen("/proc/loadavg", "r");
+  if (!f) return "?";
+  char line[128] = {0};
+  if (!std::fgets(line, sizeof line, f)) line[0] = 0;
+  std::fclose(f);
+  std::string s = line;
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
 int Main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, &o)) return 2;
@@ -189,7 +201,25 @@ int Main(int argc, char** argv) {
               corpus.gbk.size(), corpus.copies, corpus.size(), corpus.bytes_utf8 / 1e6,
               static_cast<long long>(corpus.replaced), MillisecondsSince(start) / 1000);
 
+  std::printf("load average at start: %s\n", LoadAverage().c_str());
+  // Each run has its own databases unless told otherwise: runs at once must not share them.
+  bool own_work = o.work.empty();
+  if (own_work) {
+    char name[] = "/tmp/lawsearch-engine-bench.XXXXXX";
+    if (!mkdtemp(name)) {
+      std::fprintf(stderr, "cannot make a work directory under /tmp\n");
+      return 1;
+    }
+    o.work = name;
+  }
   std::filesystem::create_directories(o.work);
+  struct RemoveWork {
+    std::string dir;
+    ~RemoveWork() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } remove_work{own_work ? o.work : std::string()};
   if (!o.profile.empty()) return Profile(corpus, o);
   std::vector<std::unique_ptr<BenchEngine>> engines;
   if (o.ours) engines.push_back(NewLawsearchEngine(o.work + "/lawsearch"));
@@ -263,7 +293,8 @@ int Main(int argc, char** argv) {
     std::printf(" %8lld %10s  %s\n", static_cast<long long>(r.count),
                 r.occurrences >= 0 ? std::to_string(r.occurrences).c_str() : "-", q.what.c_str());
   }
-  std::printf("\n%s\n", all_agree ? "all engines agree on counts, occurrences and first dates"
+  std::printf("\nload average at end: %s\n", LoadAverage().c_str());
+  std::printf("%s\n", all_agree ? "all engines agree on counts, occurrences and first dates"
                                    : "SOME ANSWERS DIFFER (see MISMATCH lines)");
   if (o.ours) {
     double fastest = std::min(import_s[1], import_s[2]);

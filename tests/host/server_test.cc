@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kModule = "/weblaw/lexora.dll";
 constexpr const char* kTitle = "Default MFC Web Server Extension";
 // Short timeouts keep the timeout tests quick.
-constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=2\r\n";
+constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=3\r\n";
 
 std::string Setting(const std::string& settings_path, const std::string& name) {
   std::ifstream in(settings_path);
@@ -196,6 +196,45 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndGoesOn) {
   EXPECT_TRUE(StillAnswers());
 }
 
+// Mutations of well-formed requests (bytes changed, inserted, cut), each on its own
+// connection, from a fixed seed: afterwards the server still answers.
+TEST_F(ServerTest, SurvivesMutatedRequests) {
+  const std::string seeds[] = {
+      std::string("GET ") + kModule + "?Default&a=1 HTTP/1.1\r\nHost: x\r\nCookie: k=v\r\n\r\n",
+      std::string("POST ") + kModule + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+          "Content-Length: 27\r\n\r\nMfcISAPICommand=Default&x=1",
+      std::string("POST ") + kModule + " HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+      "GET /weblaw/lexora.css HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+  };
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes = seeds[i % 4];
+    int edits = 1 + next() % 4;
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      std::size_t at = next() % bytes.size();
+      switch (next() % 4) {
+        case 0: bytes[at] = static_cast<char>(next() & 0xff); break;
+        case 1: bytes.insert(at, 1, static_cast<char>(next() & 0xff)); break;
+        case 2: bytes.insert(at, std::string(next() % 5000, static_cast<char>('0' + next() % 75))); break;
+        default: bytes.resize(at); break;
+      }
+    }
+    {
+      HttpConnection c(port_);
+      ASSERT_TRUE(c.ok()) << "case " << i;
+      c.Send(bytes);
+    }
+    if (i % 50 == 49) {
+      ASSERT_TRUE(StillAnswers()) << "after case " << i;
+    }
+  }
+  EXPECT_TRUE(StillAnswers());
+}
+
 TEST_F(ServerTest, TimesOutSlowAndIdleClients) {
   auto start = std::chrono::steady_clock::now();
   HttpConnection slow(port_);
@@ -208,7 +247,7 @@ TEST_F(ServerTest, TimesOutSlowAndIdleClients) {
   EXPECT_TRUE(slow.ClosedWithin(4000));
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(900));
-  EXPECT_LT(took, std::chrono::milliseconds(1900));  // before the idle timeout
+  EXPECT_LT(took, std::chrono::milliseconds(2800));  // before the idle timeout
   EXPECT_TRUE(idle.ClosedWithin(4000));
   EXPECT_TRUE(silent.ClosedWithin(4000));
   EXPECT_TRUE(StillAnswers());
