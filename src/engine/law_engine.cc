@@ -241,42 +241,53 @@ int LawEngine::ImportFile(Handle connection, ResultInfo* info, std::string_view 
     RecordPipe pipe;
     std::string read_error;
     std::thread reader_thread([&] {
-      DataFileReader reader(data->bytes());
-      DataRecord record;
-      while (!pipe.stopped() && reader.Next(&record)) {
-        std::vector<std::string> values(schema.columns.size());
-        std::string e;
-        for (DataField& f : record) {
-          int c = schema.Find(f.name);
-          if (c < 0) {
-            e = "数据文件第" + std::to_string(f.line) + "行：表 " + t.name() + " 没有列 " + f.name;
+      try {
+        DataFileReader reader(data->bytes());
+        DataRecord record;
+        while (!pipe.stopped() && reader.Next(&record)) {
+          std::vector<std::string> values(schema.columns.size());
+          std::string e;
+          for (DataField& f : record) {
+            int c = schema.Find(f.name);
+            if (c < 0) {
+              e = "数据文件第" + std::to_string(f.line) + "行：表 " + t.name() + " 没有列 " + f.name;
+              break;
+            }
+            values[c] = std::move(f.value);
+          }
+          PreparedRecord prepared;
+          if (e.empty() && !PrepareRecord(schema, std::move(values), &prepared, &e)) {
+            std::size_t line = record.empty() ? reader.line() : record.front().line;
+            e = "数据文件第" + std::to_string(line) + "行的记录无法载入：" + e;
+          }
+          if (!e.empty()) {
+            read_error = e;
             break;
           }
-          values[c] = std::move(f.value);
+          pipe.Push(std::move(prepared));
         }
-        PreparedRecord prepared;
-        if (e.empty() && !PrepareRecord(schema, std::move(values), &prepared, &e)) {
-          std::size_t line = record.empty() ? reader.line() : record.front().line;
-          e = "数据文件第" + std::to_string(line) + "行的记录无法载入：" + e;
-        }
-        if (!e.empty()) {
-          read_error = e;
-          break;
-        }
-        pipe.Push(std::move(prepared));
+        if (read_error.empty()) read_error = reader.error();
+      } catch (const std::exception& e) {
+        read_error = std::string("读取数据文件失败: ") + e.what();
+      } catch (const Xapian::Error& e) {
+        read_error = "读取数据文件失败: " + e.get_msg();
       }
-      if (read_error.empty()) read_error = reader.error();
       pipe.Close();
     });
     bool ok = true;
-    PreparedRecord record;
-    while (pipe.Pop(&record)) {
-      if (!session.AddPrepared(std::move(record), error)) {
-        ok = false;
-        pipe.Stop();
-        break;
+    try {
+      PreparedRecord record;
+      while (pipe.Pop(&record)) {
+        if (!session.AddPrepared(std::move(record), error)) {
+          ok = false;
+          break;
+        }
+        ++loaded;
       }
-      ++loaded;
+    } catch (...) {
+      pipe.Stop();
+      reader_thread.join();
+      throw;
     }
     pipe.Stop();
     reader_thread.join();
