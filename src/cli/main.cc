@@ -18,6 +18,8 @@ constexpr Subcommand kSubcommands[] = {
     {"demo", lawsearch::cli::RunDemo, "write a sample installation into a directory"},
     {"import-corpus", lawsearch::cli::RunImportCorpus, "import a directory of law texts into the libraries"},
     {"admin-password", lawsearch::cli::RunAdminPassword, "set the administrator password in the settings file"},
+    {"load", lawsearch::cli::RunLoad, "load engine data files into a table"},
+    {"search", lawsearch::cli::RunSearch, "run one engine expression over a table"},
     {"expr", lawsearch::cli::RunExpr, "print the engine expression of a search form's query string"},
 };
 

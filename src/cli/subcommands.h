@@ -8,5 +8,7 @@ int RunDemo(int argc, char** argv);
 int RunImportCorpus(int argc, char** argv);
 int RunAdminPassword(int argc, char** argv);
 int RunExpr(int argc, char** argv);
+int RunLoad(int argc, char** argv);
+int RunSearch(int argc, char** argv);
 
 }  // namespace lawsearch::cli

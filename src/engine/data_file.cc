@@ -3,15 +3,14 @@
 namespace lawsearch::engine {
 namespace {
 
-std::string_view StripBackslashes(std::string_view line) {
-  while (!line.empty() && line.front() == '\\') line.remove_prefix(1);
-  return line;
-}
-
+// A value line that a reader could take for something else: one starting with "<REC>"
+// or reading as a field line, or one starting with a backslash.
 bool NeedsEscape(std::string_view line) {
-  std::string_view rest = StripBackslashes(line);
+  if (line.empty()) return false;
+  if (line.front() == '\\') return true;
+  if (line.substr(0, 5) == "<REC>") return true;
   std::string_view name, value;
-  return IsRecordLine(rest) || IsFieldLine(rest, &name, &value);
+  return IsFieldLine(line, &name, &value);
 }
 
 }  // namespace
@@ -20,11 +19,9 @@ bool IsRecordLine(std::string_view line) { return line == "<REC>"; }
 
 bool IsFieldLine(std::string_view line, std::string_view* name, std::string_view* value) {
   if (line.size() < 4 || line.front() != '<') return false;
-  std::size_t close = line.find(">=");
-  if (close == std::string_view::npos || close < 2) return false;
-  std::string_view n = line.substr(1, close - 1);
-  if (n.find('<') != std::string_view::npos || n.find('>') != std::string_view::npos) return false;
-  *name = n;
+  std::size_t close = line.find('>');
+  if (close == std::string_view::npos || close < 2 || close + 1 >= line.size() || line[close + 1] != '=') return false;
+  *name = line.substr(1, close - 1);
   *value = line.substr(close + 2);
   return true;
 }

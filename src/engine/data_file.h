@@ -1,7 +1,7 @@
 // The engine's data file (GBK): a line "<REC>" starts a record; a line "<COLUMN>=value"
 // starts a field whose value runs on over the following lines; the line break before
-// the next field line or "<REC>" is not part of the value. A value line that would read
-// as a field line or as "<REC>" (after any leading backslashes) carries one more
+// the next field line or "<REC>" is not part of the value. A value line that starts with
+// "<REC>", reads as a field line or starts with a backslash is written with one more
 // leading backslash, which the reader drops.
 #pragma once
 

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <thread>
 
 #include "engine/access_hash.h"
 #include "engine/data_file.h"
@@ -10,13 +12,19 @@
 #include "engine/expression.h"
 #include "engine/law_engine_impl.h"
 #include "engine/mapped_file.h"
+#include "engine/record_pipe.h"
 #include "engine/files.h"
 #include "engine/gbk.h"
 #include "engine/layout.h"
 
 namespace lawsearch::engine {
 
-LawEngine::LawEngine(const EngineOptions& options) : options_(options), impl_(std::make_unique<Impl>(options)) {}
+LawEngine::LawEngine(const EngineOptions& options) : options_(options), impl_(std::make_unique<Impl>(options)) {
+  // Xapian keeps this many changed records in memory before it writes them out (within
+  // a write's transaction); large records with many terms are written fastest in small
+  // batches. Set before any writer opens, and only when the environment says nothing.
+  ::setenv("XAPIAN_FLUSH_THRESHOLD", "100", 0);
+}
 LawEngine::~LawEngine() = default;
 
 int LawEngine::Fail(std::string_view text) {
@@ -222,39 +230,61 @@ int LawEngine::ImportFile(Handle connection, ResultInfo* info, std::string_view 
   std::string path(file);
   int loaded = 0;
   int n = WriteTable(connection, table, [&](Table& t, WriteSession& session, std::string* error) {
-    auto data = MappedFile::Open(path);
-    if (!data->bytes().data()) {
-      struct stat st;
-      if (::stat(path.c_str(), &st) != 0) {
-        *error = "数据文件无法打开: " + path;
-        return false;
-      }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      *error = "数据文件无法打开: " + path;
+      return false;
     }
-    DataFileReader reader(data->bytes());
-    DataRecord record;
+    auto data = MappedFile::Open(path);
     const Schema& schema = t.schema();
-    while (reader.Next(&record)) {
-      std::vector<std::string> values(schema.columns.size());
-      for (DataField& f : record) {
-        int c = schema.Find(f.name);
-        if (c < 0) {
-          *error = "数据文件第" + std::to_string(f.line) + "行：表 " + t.name() + " 没有列 " + f.name;
-          return false;
+    // One thread reads the file and builds each record's terms, this one stores them.
+    RecordPipe pipe;
+    std::string read_error;
+    std::thread reader_thread([&] {
+      DataFileReader reader(data->bytes());
+      DataRecord record;
+      while (!pipe.stopped() && reader.Next(&record)) {
+        std::vector<std::string> values(schema.columns.size());
+        std::string e;
+        for (DataField& f : record) {
+          int c = schema.Find(f.name);
+          if (c < 0) {
+            e = "数据文件第" + std::to_string(f.line) + "行：表 " + t.name() + " 没有列 " + f.name;
+            break;
+          }
+          values[c] = std::move(f.value);
         }
-        values[c] = std::move(f.value);
+        PreparedRecord prepared;
+        if (e.empty() && !PrepareRecord(schema, std::move(values), &prepared, &e)) {
+          std::size_t line = record.empty() ? reader.line() : record.front().line;
+          e = "数据文件第" + std::to_string(line) + "行的记录无法载入：" + e;
+        }
+        if (!e.empty()) {
+          read_error = e;
+          break;
+        }
+        pipe.Push(std::move(prepared));
       }
-      if (!session.Add(std::move(values), error)) {
-        std::size_t line = record.empty() ? reader.line() : record.front().line;
-        *error = "数据文件第" + std::to_string(line) + "行的记录无法载入：" + *error;
-        return false;
+      if (read_error.empty()) read_error = reader.error();
+      pipe.Close();
+    });
+    bool ok = true;
+    PreparedRecord record;
+    while (pipe.Pop(&record)) {
+      if (!session.AddPrepared(std::move(record), error)) {
+        ok = false;
+        pipe.Stop();
+        break;
       }
       ++loaded;
     }
-    if (!reader.error().empty()) {
-      *error = reader.error();
-      return false;
+    pipe.Stop();
+    reader_thread.join();
+    if (ok && !read_error.empty()) {
+      *error = read_error;
+      ok = false;
     }
-    return true;
+    return ok;
   });
   if (n < 0) return -1;
   if (info) {

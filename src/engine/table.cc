@@ -167,6 +167,42 @@ std::shared_ptr<const TableSnapshot> Table::Current(Xapian::Database** out, std:
   return nullptr;
 }
 
+bool PrepareRecord(const Schema& schema, std::vector<std::string> values, PreparedRecord* out, std::string* error) {
+  values.resize(schema.columns.size());
+  for (std::size_t c = 0; c < values.size(); ++c) {
+    if (schema.columns[c].type == ColumnType::kDate) values[c] = NormaliseDate(values[c]);
+  }
+  std::vector<int> keys = schema.KeyColumns();
+  std::string key;
+  for (int k : keys) {
+    const std::string& v = values[k];
+    if (v.empty()) {
+      *error = "记录缺少键列 " + schema.columns[k].name + " 的值";
+      return false;
+    }
+    double number;
+    if (schema.columns[k].type == ColumnType::kNumber) {
+      if (!ParseNumber(v, &number)) {
+        *error = "键列 " + schema.columns[k].name + " 的值不是数字: " + v;
+        return false;
+      }
+      key += CanonicalNumber(v);
+    } else {
+      key += FoldCase(v);
+    }
+    key += '\x1F';
+  }
+  Xapian::Document doc;
+  for (std::size_t c = 0; c < values.size(); ++c) IndexValue(static_cast<int>(c), schema.columns[c].type, values[c], &doc);
+  if (!keys.empty()) {
+    out->key_term = KeyTerm(key.size() > 240 ? key.substr(0, 240) : key);
+    doc.add_boolean_term(out->key_term);
+  }
+  out->values = std::move(values);
+  out->document = std::move(doc);
+  return true;
+}
+
 class TableWriteSession : public WriteSession {
  public:
   TableWriteSession(Table& table, Xapian::WritableDatabase& db, std::shared_ptr<const TableSnapshot> base, int fd,
@@ -177,39 +213,22 @@ class TableWriteSession : public WriteSession {
   Xapian::Database& index() override { return db_; }
 
   bool Add(std::vector<std::string> values, std::string* error) override {
-    const Schema& schema = table_.schema_;
-    values.resize(schema.columns.size());
-    for (std::size_t c = 0; c < values.size(); ++c) {
-      if (schema.columns[c].type == ColumnType::kDate) values[c] = NormaliseDate(values[c]);
-    }
-    std::vector<int> keys = schema.KeyColumns();
-    std::string key;
-    for (int k : keys) {
-      const std::string& v = values[k];
-      if (v.empty()) {
-        *error = "记录缺少键列 " + schema.columns[k].name + " 的值";
-        return false;
-      }
-      double number;
-      if (schema.columns[k].type == ColumnType::kNumber && !ParseNumber(v, &number)) {
-        *error = "键列 " + schema.columns[k].name + " 的值不是数字: " + v;
-        return false;
-      }
-      key += FoldCase(v);
-      key += '\x1F';
-    }
-    if (!keys.empty()) {
-      std::string term = KeyTerm(key.size() > 240 ? key.substr(0, 240) : key);
+    PreparedRecord record;
+    if (!PrepareRecord(table_.schema_, std::move(values), &record, error)) return false;
+    return AddPrepared(std::move(record), error);
+  }
+
+  bool AddPrepared(PreparedRecord record, std::string* error) override {
+    if (!record.key_term.empty()) {
       std::vector<Xapian::docid> old;
-      for (auto it = db_.postlist_begin(term); it != db_.postlist_end(term); ++it) old.push_back(*it);
+      for (auto it = db_.postlist_begin(record.key_term); it != db_.postlist_end(record.key_term); ++it) {
+        old.push_back(*it);
+      }
       for (Xapian::docid d : old) Remove(d);
     }
-    Xapian::Document doc;
-    for (std::size_t c = 0; c < values.size(); ++c) IndexValue(static_cast<int>(c), schema.columns[c].type, values[c], &doc);
-    if (!keys.empty()) doc.add_boolean_term(KeyTerm(key.size() > 240 ? key.substr(0, 240) : key));
-    doc.add_value(kOffsetSlot, EncodeOffset(size_ + buffer_.size()));
-    EncodeRecord(values, &buffer_);
-    db_.add_document(doc);
+    record.document.add_value(kOffsetSlot, EncodeOffset(size_ + buffer_.size()));
+    EncodeRecord(record.values, &buffer_);
+    db_.add_document(record.document);
     ++changes_;
     if (buffer_.size() >= (4u << 20)) return Flush(error);
     return true;

@@ -55,6 +55,18 @@ class TableSnapshot {
   mutable std::map<int, std::unique_ptr<std::vector<std::uint32_t>>> dates_;
 };
 
+// A record made ready for the index (values normalised, terms built), which can be
+// done on another thread than the write.
+struct PreparedRecord {
+  std::vector<std::string> values;
+  Xapian::Document document;
+  std::string key_term;  // keyed tables: the key's term
+};
+
+// Prepares `values` (in column order) for `schema`; false + error when a key is missing
+// or malformed.
+bool PrepareRecord(const Schema& schema, std::vector<std::string> values, PreparedRecord* out, std::string* error);
+
 // One write in progress: records added and removed become visible together when the
 // write commits, or not at all.
 class WriteSession {
@@ -67,6 +79,7 @@ class WriteSession {
   // Adds a record (values in column order); a record with the key of an existing one
   // replaces it. False + error when the record cannot be stored.
   virtual bool Add(std::vector<std::string> values, std::string* error) = 0;
+  virtual bool AddPrepared(PreparedRecord record, std::string* error) = 0;
   virtual void Remove(Xapian::docid docid) = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "frame/settings.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +13,8 @@ namespace {
 
 constexpr std::string_view kSection = "Software\\Velquist";
 constexpr std::string_view kPrefix = "edn15";
+// Time stamps older than this (seconds) are taken to change with every write.
+constexpr long kRacySeconds = 2;
 
 // Value names match without regard to ASCII case, as registry value names do.
 std::string Lower(std::string_view s) {
@@ -68,7 +71,9 @@ void Settings::Refresh() const {
     loaded_ = false;
     return;
   }
-  if (loaded_ && st.st_mtim.tv_sec == mtime_.tv_sec && st.st_mtim.tv_nsec == mtime_.tv_nsec &&
+  // A file changed within the clock's granularity of its last read may have changed
+  // again without a new time stamp: such a recent read is never trusted.
+  if (loaded_ && !racy_ && st.st_mtim.tv_sec == mtime_.tv_sec && st.st_mtim.tv_nsec == mtime_.tv_nsec &&
       st.st_size == size_ && st.st_ino == inode_) {
     return;
   }
@@ -81,6 +86,9 @@ void Settings::Refresh() const {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   values_ = Parse(text);
   loaded_ = true;
+  std::timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  racy_ = now.tv_sec - st.st_mtim.tv_sec < kRacySeconds;
   mtime_ = st.st_mtim;
   size_ = st.st_size;
   inode_ = st.st_ino;

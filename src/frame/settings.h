@@ -40,6 +40,7 @@ class Settings {
   std::string path_;
   mutable std::mutex mutex_;
   mutable bool loaded_ = false;
+  mutable bool racy_ = false;  // read so soon after a change that another may not show
   mutable std::timespec mtime_{};
   mutable long long size_ = -1;
   mutable unsigned long long inode_ = 0;

@@ -21,6 +21,7 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/status.hpp>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -197,6 +198,7 @@ class Session : public std::enable_shared_from_this<Session> {
       if (parser_->is_header_done() && !header_checked_) {
         header_checked_ = true;
         if (int status = CheckHeader()) return Refuse(status);
+        if (!parser_->is_done()) SetDeadline(options().header_timeout_ms);  // the body's own time
         if (!parser_->is_done() && beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
           return SendContinue();
         }
@@ -493,9 +495,20 @@ void HttpServer::Run() {
   });
   impl.Accept();
   impl.Sweep();
+  // An exception out of a completion handler (memory exhaustion, say) costs that one
+  // connection, never the server.
+  auto run = [&impl] {
+    while (true) {
+      try {
+        impl.ioc.run();
+        return;
+      } catch (const std::exception&) {
+      }
+    }
+  };
   std::vector<std::thread> threads;
-  for (int i = 1; i < impl.options.io_threads; ++i) threads.emplace_back([&impl] { impl.ioc.run(); });
-  impl.ioc.run();
+  for (int i = 1; i < impl.options.io_threads; ++i) threads.emplace_back(run);
+  run();
   for (std::thread& t : threads) t.join();
   impl.pool.Shutdown();
   {

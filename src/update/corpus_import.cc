@@ -18,6 +18,7 @@
 #include "engine/new_engine.h"
 #include "update/corpus_reader.h"
 #include "update/gbk_convert.h"
+#include "update/loaded_state.h"
 #include "update/sample_generator.h"
 
 namespace lawsearch::update {
@@ -96,13 +97,20 @@ long DeleteInBatches(engine::Engine& engine, engine::Handle connection, std::str
   return removed;
 }
 
-// Loads `file` into `table` through a data file in the engine's system folder.
-bool LoadDataFile(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
-                  const std::string& table, const DataFileWriter& file, std::string* error) {
+// Loads the data-file text `text` into `table` through a file in the engine's system folder.
+bool LoadDataText(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
+                  const std::string& table, const std::string& text, std::string* error) {
   if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return false;
-  if (file.records() == 0) return true;
+  if (text.empty()) return true;
   std::string path = engine_dir + "/system/import_" + table + ".trs";
-  if (!file.WriteTo(path, error)) return false;
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  if (out != nullptr) written = std::fclose(out) == 0 && written;
+  if (!written) {
+    *error = "cannot write " + path;
+    std::remove(path.c_str());
+    return false;
+  }
   engine::ResultInfo info;
   int loaded = engine.ImportFile(connection, &info, table, path);
   std::remove(path.c_str());
@@ -113,31 +121,62 @@ bool LoadDataFile(engine::Engine& engine, engine::Handle connection, const std::
   return true;
 }
 
-// Replaces library `table` with the records of `file`: one import, then the removal of
-// the records whose Gid is not among `gids`.
-bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
-                    const std::string& table, const DataFileWriter& file, const std::set<std::uint32_t>& gids,
-                    long* removed, std::string* error) {
-  *removed = 0;
-  // An empty library that was never loaded stays without a table (and off the library list).
-  if (file.records() == 0 && !engine::TableExists(engine_dir, table)) return true;
-  if (!LoadDataFile(engine, connection, engine_dir, table, file, error)) return false;
+// The Gids stored in `table`. False when the table cannot be read.
+bool StoredGids(engine::Engine& engine, engine::Handle connection, const std::string& table,
+                std::set<std::uint32_t>* gids) {
   std::vector<std::vector<std::string>> rows;
-  if (!ReadColumn(engine, connection, table, {"唯一标志"}, &rows)) {
-    *error = "reading " + table + " failed: " + EngineError(engine);
-    return false;
-  }
-  std::vector<std::string> gone;
+  if (!ReadColumn(engine, connection, table, {"唯一标志"}, &rows)) return false;
   for (const auto& row : rows) {
     char* end = nullptr;
     unsigned long gid = std::strtoul(row[0].c_str(), &end, 10);
-    if (row[0].empty() || *end != 0 || !gids.count(static_cast<std::uint32_t>(gid))) {
-      gone.push_back("'" + row[0] + "'");
+    if (!row[0].empty() && *end == 0) gids->insert(static_cast<std::uint32_t>(gid));
+  }
+  return true;
+}
+
+struct LibraryLoad {
+  long removed = 0;    // records of files that are gone
+  long unchanged = 0;  // records already stored as they are
+};
+
+// Replaces library `table` with the records of `file` (Gids in `order`): one import of
+// the records that are new or changed since the last import (`*loaded`, updated to what
+// the table holds afterwards), then the removal of stored records not among them.
+bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
+                    const std::string& table, const DataFileWriter& file, const std::vector<std::uint32_t>& order,
+                    LoadedState::Digests* loaded, LibraryLoad* result, std::string* error) {
+  *result = LibraryLoad{};
+  // An empty library that was never loaded stays without a table (and off the library list).
+  if (file.records() == 0 && !engine::TableExists(engine_dir, table)) {
+    loaded->clear();
+    return true;
+  }
+  if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return false;
+  std::set<std::uint32_t> stored;
+  if (!StoredGids(engine, connection, table, &stored)) {
+    *error = "reading " + table + " failed: " + EngineError(engine);
+    return false;
+  }
+  std::string changed;
+  LoadedState::Digests digests;
+  for (int i = 0; i < file.records(); ++i) {
+    std::string_view record = file.Record(i);
+    std::uint64_t digest = TextDigest(record);
+    std::uint32_t gid = order[i];
+    digests[gid] = digest;
+    auto before = loaded->find(gid);
+    if (stored.count(gid) && before != loaded->end() && before->second == digest) {
+      ++result->unchanged;
+    } else {
+      changed.append(record);
     }
   }
-  if (gone.empty()) return true;
-  // 唯一标志='1','2',...: one condition with alternatives.
-  std::vector<std::string> batches;
+  if (!LoadDataText(engine, connection, engine_dir, table, changed, error)) return false;
+  std::vector<std::string> gone;
+  for (std::uint32_t gid : stored) {
+    if (!digests.count(gid)) gone.push_back("'" + std::to_string(gid) + "'");
+  }
+  // 唯一标志='1','2',...: one condition with alternatives, a batch at a time.
   constexpr std::size_t kBatch = 500;
   for (std::size_t start = 0; start < gone.size(); start += kBatch) {
     std::string list;
@@ -150,8 +189,9 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
       *error = "removing old records of " + table + " failed: " + EngineError(engine);
       return false;
     }
-    *removed += n;
+    result->removed += n;
   }
+  *loaded = std::move(digests);
   return true;
 }
 
@@ -224,6 +264,7 @@ void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBo
 }  // namespace
 
 std::string GidMapPath(const std::string& setup_dir) { return setup_dir + "/import/gid_map.txt"; }
+std::string LoadedStatePath(const std::string& setup_dir) { return setup_dir + "/import/loaded.txt"; }
 
 bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records, CodeBook codes,
                    ImportSummary* summary, std::string* error) {
@@ -248,6 +289,10 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     }
   }
 
+  LoadedState state;
+  std::string state_path = LoadedStatePath(target.setup_dir);
+  state.Load(state_path);
+
   std::unique_ptr<engine::Engine> engine = engine::NewEngine();
   if (engine->EngineInit(engine_dir) < 0) {
     *error = "cannot open the engine directory " + engine_dir + ": " + EngineError(*engine);
@@ -269,7 +314,11 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
   };
   std::stable_sort(libraries.begin(), libraries.end(),
                    [&](const std::string& a, const std::string& b) { return size_of(a) > size_of(b); });
-  for (const std::string& library : libraries) built.gids[library];  // the threads only read the map
+  // The threads only read these maps.
+  for (const std::string& library : libraries) {
+    built.order[library];
+    state.library(library);
+  }
   std::mutex mutex;  // guards *summary, *error, ok and the progress lines
   std::atomic<std::size_t> next{0};
   auto load = [&] {
@@ -286,10 +335,10 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
         Progress(target, "loading " + library + ": " + std::to_string(file.records()) + " records, " +
                              std::to_string(file.text().size() / 1024) + " KiB");
       }
-      long removed = 0;
+      LibraryLoad result;
       std::string library_error;
-      bool loaded = ReplaceLibrary(*engine, connection, engine_dir, library, file, built.gids.at(library), &removed,
-                                   &library_error);
+      bool loaded = ReplaceLibrary(*engine, connection, engine_dir, library, file, built.order.at(library),
+                                   &state.library(library), &result, &library_error);
       std::lock_guard<std::mutex> lock(mutex);
       if (!loaded) {
         *error += (error->empty() ? "" : "; ") + library_error;
@@ -297,9 +346,11 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
         continue;
       }
       summary->records[library] = file.records();
-      summary->removed[library] = removed;
-      char line[128];
-      std::snprintf(line, sizeof line, "loaded %s in %.1f s", library.c_str(), SecondsSince(t));
+      summary->removed[library] = result.removed;
+      summary->unchanged[library] = result.unchanged;
+      char line[160];
+      std::snprintf(line, sizeof line, "loaded %s in %.1f s (%ld unchanged, %ld removed)", library.c_str(),
+                    SecondsSince(t), result.unchanged, result.removed);
       Progress(target, line);
     }
   };
@@ -315,7 +366,7 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     Progress(target, "loading alf: " + std::to_string(built.links.records()) + " link rows");
     std::string link_error;
     std::vector<std::vector<std::string>> rows;
-    if (!LoadDataFile(*engine, connection, engine_dir, "alf", built.links, &link_error) ||
+    if (!LoadDataText(*engine, connection, engine_dir, "alf", built.links.text(), &link_error) ||
         !ReadColumn(*engine, connection, "alf", {"Gid", "HtmGid", "Tiao"}, &rows)) {
       if (link_error.empty()) link_error = "reading alf failed: " + EngineError(*engine);
       *error += std::string(error->empty() ? "" : "; ") + link_error;
@@ -345,6 +396,13 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     ok = false;
   }
   engine->EngineClose(connection);
+  // Libraries that failed keep digests only of what they held before, which the
+  // next import compares with the table again.
+  std::string state_error;
+  if (!state.Save(state_path, &state_error)) {
+    *error += std::string(error->empty() ? "" : "; ") + state_error;
+    ok = false;
+  }
 
   std::string js_error;
   if (!WriteFileAtomically(target.setup_dir + "/weblaw/js/ListFields.js", ListFieldsJs(codes), &js_error)) {
@@ -451,7 +509,9 @@ std::string FormatSummary(const ImportSummary& summary) {
   out += line;
   for (const auto& [library, count] : summary.records) {
     auto removed = summary.removed.find(library);
-    std::snprintf(line, sizeof line, "  %-5s %6ld records (%ld removed)\n", library.c_str(), count,
+    auto unchanged = summary.unchanged.find(library);
+    std::snprintf(line, sizeof line, "  %-5s %6ld records (%ld unchanged, %ld removed)\n", library.c_str(), count,
+                  unchanged == summary.unchanged.end() ? 0L : unchanged->second,
                   removed == summary.removed.end() ? 0L : removed->second);
     out += line;
   }

@@ -20,6 +20,7 @@ namespace lawsearch::update {
 struct ImportSummary {
   std::map<std::string, long> records;  // library → records it holds after the import
   std::map<std::string, long> removed;  // library → records removed (files gone)
+  std::map<std::string, long> unchanged;  // library → records already stored as they are
   long files = 0;                       // corpus files read
   long skipped_files = 0;               // Markdown files outside the layout
   long skipped_records = 0;             // records without a Gid (see BuildTables)
@@ -37,8 +38,9 @@ struct ImportTarget {
   std::function<void(const std::string&)> progress;  // one line of progress (UTF-8), or none
 };
 
-// Where the Gid map of an installation lives.
+// Where the Gid map of an installation lives, and the digests of what was loaded.
 std::string GidMapPath(const std::string& setup_dir);
+std::string LoadedStatePath(const std::string& setup_dir);
 
 // Loads `records` (with the codes they use) into the installation. False with *error
 // when nothing could be loaded; a library whose load failed keeps its old records.

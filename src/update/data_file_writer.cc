@@ -4,22 +4,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/data_file.h"
+
 namespace lawsearch::update {
 namespace {
 
 // Whether a value line must be escaped: one that reads as "<REC>" or "<NAME>=..." after
-// any leading backslashes (the reader drops one backslash from such a line only).
+// any leading backslashes, by the engine reader's own rules (it drops one backslash from
+// such a line only).
 bool NeedsEscape(std::string_view line) {
   while (!line.empty() && line[0] == '\\') line.remove_prefix(1);
-  if (line.empty() || line[0] != '<') return false;
-  if (line == "<REC>") return true;
-  std::size_t close = line.find('>');
-  return close != std::string_view::npos && close + 1 < line.size() && line[close + 1] == '=';
+  std::string_view name, value;
+  return engine::IsRecordLine(line) || engine::IsFieldLine(line, &name, &value);
 }
 
 }  // namespace
 
 void DataFileWriter::BeginRecord() {
+  starts_.push_back(text_.size());
   text_ += "<REC>\n";
   ++records_;
 }
@@ -41,6 +43,12 @@ void DataFileWriter::Field(std::string_view column, std::string_view value) {
     first = false;
     pos = end + 1;
   }
+}
+
+std::string_view DataFileWriter::Record(int i) const {
+  if (i < 0 || i >= records_) return {};
+  std::size_t end = i + 1 < records_ ? starts_[i + 1] : text_.size();
+  return std::string_view(text_).substr(starts_[i], end - starts_[i]);
 }
 
 void DataFileWriter::Field(std::string_view column, long long value) {

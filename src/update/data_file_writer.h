@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lawsearch::update {
 
@@ -17,12 +18,15 @@ class DataFileWriter {
 
   const std::string& text() const { return text_; }
   int records() const { return records_; }
+  // The text of record `i` (from 0), from its "<REC>" line to the next one.
+  std::string_view Record(int i) const;
   // Writes the text to `path`. False with *error.
   bool WriteTo(const std::string& path, std::string* error) const;
 
  private:
   std::string text_;
   int records_ = 0;
+  std::vector<std::size_t> starts_;  // offset of each record's "<REC>"
 };
 
 }  // namespace lawsearch::update

@@ -110,6 +110,7 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     const ImportRecord& r = *p.record;
     DataFileWriter& file = built.libraries[r.library];
     built.gids[r.library].insert(p.gid);
+    built.order[r.library].push_back(p.gid);
     file.BeginRecord();
     if (r.library == "eng" || r.library == "fnln") {
       file.Field("唯一标志", std::to_string(p.gid));  // a text column in these libraries

@@ -25,6 +25,7 @@ struct CitationCounts {
 struct BuiltTables {
   std::map<std::string, DataFileWriter> libraries;         // library → its records
   std::map<std::string, std::set<std::uint32_t>> gids;     // library → Gids written
+  std::map<std::string, std::vector<std::uint32_t>> order; // library → Gid of each record, in file order
   DataFileWriter links;                                    // the rows of alf
   std::set<std::string> link_keys;                         // "Gid HtmGid Tiao" of each row
   CitationCounts citations;

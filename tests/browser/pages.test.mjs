@@ -174,9 +174,12 @@ describe("advanced search form", () => {
         assert.equal(await page.locator(`form [name="${f.code}"]`).count(), 1, f.code);
       }
     }
-    // A list field offers the display texts of its code table.
+    // A list field offers the display texts of its code table (the installation's
+    // js/ListFields.js).
+    const table = await page.evaluate(() => LX.codeTable("chl", "xiaoli_id"));
+    assert.ok(table.length > 0, "the code table reached the page");
     const options = await page.locator('form select[name="xiaoli_id"] option').allInnerTexts();
-    assert.ok(options.includes("法律"), options.join(","));
+    assert.deepEqual(options.slice(1).map((o) => o.trim()), table.map((e) => e.text));
     assert.equal(await page.locator('.lx-libnav a[aria-current="page"]').count(), await page.evaluate(() => LX.findLibrary("chl") ? 1 : 0));
     assert.deepEqual(errors, []);
     await context.close();
@@ -187,7 +190,9 @@ describe("advanced search form", () => {
     await page.getByLabel("法规标题").fill("合同法 A+B");
     await page.getByLabel("发布日期 起").fill("2001");
     await page.getByLabel("发布日期 止").fill("2001-6");
-    await page.locator('form select[name="xiaoli_id"]').selectOption("01");
+    const level = await page.evaluate(() => LX.codeTable("chl", "xiaoli_id")[0]);
+    const levelSent = await page.evaluate((c) => LX.encodeValue(c), level.code);
+    await page.locator('form select[name="xiaoli_id"]').selectOption(level.code);
     const request = page.waitForRequest((r) => r.url().includes("ShowSearchResult"));
     // Keyboard only: Enter in a text box submits the form.
     await page.getByLabel("法规标题").press("Enter");
@@ -198,10 +203,23 @@ describe("advanced search form", () => {
       ["name", "%u5408%u540C%u6CD5%20A%2BB"],
       ["bfdate", "2001.01.01"],
       ["efdate", "2001.06.30"],
-      ["xiaoli_id", "01"],
+      ["xiaoli_id", levelSent],
     ]);
     // The server reads the value back as typed.
     assert.equal(await serverReading(params[1][1]), "合同法 A+B");
+    await context.close();
+  });
+
+  test("values of every kind of character reach the server as typed", async () => {
+    const { page, context } = await openPage("ShowComplexSearchForm&lib=chl");
+    for (const text of ["国发〔2001〕12号", "A+B C", "100%", "a=b", "é·—", "\"</script>\\", "第１２条"]) {
+      const encoded = await page.evaluate((t) => LX.encodeValue(t), text);
+      assert.match(encoded, /^[A-Za-z0-9@*_\-./%]*$/, text);
+      assert.equal(await serverReading(encoded), text, text);
+    }
+    // The server takes the first "<name>=" it finds, so "name" must come before "eng_name".
+    assert.deepEqual(await page.evaluate(() => LX.orderParams([["Db", "hkd"], ["eng_name", "a"], ["name", "b"]]).map((p) => p[0])),
+      ["Db", "name", "eng_name"]);
     await context.close();
   });
 
@@ -251,8 +269,16 @@ describe("case search form", () => {
     await page.getByLabel("案例标题").fill("盗窃");
     await page.locator('form select[name="SLCH_ID"]').selectOption("04");
     await page.getByLabel("审理程序（其他）").fill("执行");
-    await page.locator('form input[name="getfrom"][value="11"]').check();
-    await page.locator('form input[name="getfrom"][value="12"]').check();
+    // Data sources: ticked from the code table, or typed when the installation has none.
+    const sources = page.locator('form input[type=checkbox][name="getfrom"]');
+    if (await sources.count() >= 2) {
+      await sources.nth(0).check();
+      await sources.nth(1).check();
+    } else {
+      await page.locator('form input[name="getfrom"]').fill("11,12");
+    }
+    const expectedSources = await sources.count() >= 2
+      ? (await sources.nth(0).getAttribute("value")) + "," + (await sources.nth(1).getAttribute("value")) : "11,12";
     // The later fields wait behind "more conditions", keyboard-reachable.
     await page.locator(".lx-more summary").focus();
     await page.keyboard.press("Enter");
@@ -269,9 +295,8 @@ describe("case search form", () => {
     assert.equal(sent.sort_id_type, "2");
     assert.equal(sent.SLCH_ID, "04");
     assert.equal(sent.SLCH_ID_other, "%u6267%u884C");
-    assert.equal(sent.getfrom, "11%2C12");
+    assert.equal(await serverReading(sent.getfrom), expectedSources);
     assert.equal(sent.FTYJ, "%u5211%u6CD5");
-    assert.equal(await serverReading(sent.getfrom), "11,12");
     await context.close();
   });
 

@@ -67,5 +67,22 @@ TEST_F(SettingsFile, AnEditIsSeenWithoutRestart) {
   EXPECT_EQ(settings.Read("fontcolor"), "");
 }
 
+TEST_F(SettingsFile, InPlaceEditAndSeveralAtOneLook) {
+  { std::ofstream(path_, std::ios::binary) << "[Software\\Velquist]\nedn15a=1\nedn15b=2\n"; }
+  Settings settings(path_);
+  EXPECT_EQ(settings.ReadSeveral({"a", "b", "c"}), (std::vector<std::string>{"1", "2", ""}));
+  // Rewritten in place: same file, same size.
+  { std::ofstream(path_, std::ios::binary | std::ios::trunc) << "[Software\\Velquist]\nedn15a=3\nedn15b=4\n"; }
+  EXPECT_EQ(settings.Read("a"), "3");
+}
+
+TEST(SettingsPath, OptionElseEnvironment) {
+  ::setenv("LAWSEARCH_SETTINGS", "/from/env.ini", 1);
+  EXPECT_EQ(Settings::PathFrom("/from/option.ini"), "/from/option.ini");
+  EXPECT_EQ(Settings::PathFrom(""), "/from/env.ini");
+  ::unsetenv("LAWSEARCH_SETTINGS");
+  EXPECT_EQ(Settings::PathFrom(""), "");
+}
+
 }  // namespace
 }  // namespace lawsearch::frame

@@ -68,6 +68,16 @@ TEST_F(ServerTest, AnswersDefaultAssetsAndErrors) {
   EXPECT_EQ(GetOnce(port_, "/weblaw/%2e%2e%2fsettings.ini").status, 400);
   EXPECT_EQ(GetOnce(port_, "/settings.ini").status, 404);
 
+  // Two requests in one packet are answered in order.
+  {
+    HttpConnection pipelined(port_);
+    std::string one = std::string("GET ") + kModule + " HTTP/1.1\r\nHost: x\r\n\r\n";
+    std::string two = std::string("GET ") + kModule + "?Nope HTTP/1.1\r\nHost: x\r\n\r\n";
+    ASSERT_TRUE(pipelined.Send(one + two));
+    EXPECT_EQ(pipelined.Read().status, 200);
+    EXPECT_EQ(pipelined.Read().status, 400);
+  }
+
   // POST with a form body; HEAD without a body.
   HttpConnection c(port_);
   std::string body = "MfcISAPICommand=Default&x=1";

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,12 +55,17 @@ void WriteFixtureCorpus(const fs::path& dir) {
 
 class Installation {
  public:
-  explicit Installation(const std::string& name) : dir_(::testing::TempDir() + "/import_" + name) {
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+  // A fresh directory of its own: tests of several checkouts may run at once.
+  explicit Installation(const std::string& name) {
+    std::string pattern = ::testing::TempDir() + "/import_" + name + "_XXXXXX";
+    dir_ = mkdtemp(pattern.data()) != nullptr ? pattern : pattern + "_failed";
     std::string error;
     EXPECT_TRUE(engine::CreateEngineDirectory(dir_ + "/lawfile", kAccess, &error)) << error;
     fs::create_directories(dir_ + "/weblaw");
+  }
+  ~Installation() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
   }
   const std::string& dir() const { return dir_; }
 
@@ -190,6 +196,8 @@ TEST(ImportCorpus, ReimportChangesNothingAndRemovedFilesGo) {
   auto chl = site.Rows("chl", columns);
   auto alf = site.Rows("alf", {"Pid", "Gid", "HtmGid", "Tiao", "Ci", "Chl4"});
   ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &second, &error)) << error;
+  EXPECT_EQ(second.unchanged["chl"], 4);  // nothing was sent to the engine again
+  EXPECT_EQ(second.unchanged["lar"], 1);
   EXPECT_EQ(site.Rows("chl", columns), chl);
   EXPECT_EQ(site.Rows("alf", {"Pid", "Gid", "HtmGid", "Tiao", "Ci", "Chl4"}), alf);
   EXPECT_EQ(site.Count("dbupmaxid", ""), 1);

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 
+#include "engine/data_file.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
 #include "update/table_builder.h"
@@ -96,9 +98,8 @@ TEST(BuildTables, VersionChainsGidsAndLinkRows) {
 }
 
 TEST(BuildTables, GidsAreUniqueStableAndNeverReused) {
-  std::string dir = ::testing::TempDir() + "/gid_map_test";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  std::string dir = ::testing::TempDir() + "/gid_map_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
   std::string path = dir + "/gid_map.txt", error;
   GidMap first;
   ASSERT_TRUE(first.Load(path, &error)) << error;
@@ -133,16 +134,33 @@ TEST(BuildTables, GidsAreUniqueStableAndNeverReused) {
   EXPECT_EQ(again.libraries["chl"].text(), one.libraries["chl"].text());
   EXPECT_EQ(again.links.text(), one.links.text());
   EXPECT_FALSE(third.changed());
+  std::filesystem::remove_all(dir);
 }
 
 TEST(GidMap, RefusesABrokenFile) {
-  std::string path = ::testing::TempDir() + "/broken_gid_map.txt", error;
+  std::string dir = ::testing::TempDir() + "/broken_gid_map_XXXXXX", error;
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::string path = dir + "/gid_map.txt";
   FILE* f = std::fopen(path.c_str(), "w");
   std::fputs("chl\tx\tkey\n", f);
   std::fclose(f);
   GidMap map;
   EXPECT_FALSE(map.Load(path, &error));
   EXPECT_NE(error.find(":1:"), std::string::npos) << error;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DataFileWriter, EscapedValuesReadBackWhole) {
+  // Lines that look almost like field lines, and ones that are, survive the engine's reader.
+  std::string value = "<p>x\n<>=empty name\n<a<b>=c\n\\\\<REC>\n<REC>x\n<名>=值\n\\\\<列>=v\n";
+  DataFileWriter file;
+  file.BeginRecord();
+  file.Field("全文", value);
+  engine::DataFileReader reader(file.text());
+  engine::DataRecord record;
+  ASSERT_TRUE(reader.Next(&record)) << reader.error();
+  ASSERT_EQ(record.size(), 1u);
+  EXPECT_EQ(record[0].value, value);
 }
 
 TEST(DataFileWriter, EscapesLinesThatWouldReadAsFields) {
