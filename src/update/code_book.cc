@@ -137,4 +137,38 @@ std::string ListFieldsJs(const CodeBook& book) {
   return js;
 }
 
+CodeBook ParseListFieldsJs(std::string_view js) {
+  CodeBook book;
+  std::string library, field;
+  std::size_t pos = 0;
+  while (pos < js.size()) {
+    std::size_t end = js.find('\n', pos);
+    if (end == std::string_view::npos) end = js.size();
+    std::string_view line = js.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.size() > 2 && line.substr(line.size() - 2) == ":{") {
+      library = std::string(line.substr(0, line.size() - 2));
+    } else if (line.size() > 2 && line.substr(line.size() - 2) == ":[") {
+      field = std::string(line.substr(0, line.size() - 2));
+    } else if (!line.empty() && line[0] == '"' && !library.empty() && !field.empty()) {
+      // "code","text" with an optional trailing comma
+      std::size_t close = line.find('"', 1);
+      std::size_t open = close == std::string_view::npos ? close : line.find('"', close + 1);
+      std::size_t last = open == std::string_view::npos ? open : line.find('"', open + 1);
+      if (last == std::string_view::npos) continue;
+      book.Use(library, field, line.substr(1, close - 1), line.substr(open + 1, last - open - 1));
+    } else if (!line.empty() && (line[0] == '}' || line[0] == ']')) {
+      if (line[0] == '}') library.clear();
+      field.clear();
+    }
+  }
+  return book;
+}
+
+CodeBook WithoutLibraries(const CodeBook& book, const std::set<std::string>& replaced) {
+  CodeBook kept = book;
+  for (const std::string& library : replaced) kept.Drop(library);
+  return kept;
+}
+
 }  // namespace lawsearch::update

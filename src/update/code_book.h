@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,7 @@ class CodeBook {
  public:
   void Use(std::string_view library, std::string_view field, std::string_view code, std::string_view text);
   void Merge(const CodeBook& other);
+  void Drop(const std::string& library) { entries_.erase(library); }
   // library → field → code → display text, all sorted.
   const std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>& entries() const {
     return entries_;
@@ -44,5 +46,11 @@ class CodeBook {
 // The text of js/ListFields.js for `book` (GBK): per library a section "code:{",
 // per field an entry "field:[", one line per code `"code","text",`.
 std::string ListFieldsJs(const CodeBook& book);
+
+// Reads back a file that ListFieldsJs wrote (other text is ignored).
+CodeBook ParseListFieldsJs(std::string_view js);
+
+// Keeps the libraries of `book` other than `replaced`.
+CodeBook WithoutLibraries(const CodeBook& book, const std::set<std::string>& replaced);
 
 }  // namespace lawsearch::update

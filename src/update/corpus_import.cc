@@ -404,8 +404,19 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     ok = false;
   }
 
+  // The code tables: this import's libraries anew, the other libraries' sections kept.
+  std::string js_path = target.setup_dir + "/weblaw/js/ListFields.js";
+  std::string old_js;
+  {
+    std::ifstream in(js_path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    old_js = text.str();
+  }
+  CodeBook all = WithoutLibraries(ParseListFieldsJs(old_js), std::set<std::string>(libraries.begin(), libraries.end()));
+  all.Merge(codes);
   std::string js_error;
-  if (!WriteFileAtomically(target.setup_dir + "/weblaw/js/ListFields.js", ListFieldsJs(codes), &js_error)) {
+  if (!WriteFileAtomically(js_path, ListFieldsJs(all), &js_error)) {
     *error += std::string(error->empty() ? "" : "; ") + js_error;
     ok = false;
   }

@@ -15,6 +15,7 @@
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
 #include "update/corpus_import.h"
+#include "update/corpus_reader.h"
 #include "update/gid_map.h"
 #include "update/test_text.h"
 
@@ -101,6 +102,29 @@ class Installation {
     if (result > 0) engine->FreeResult(result);
     engine->EngineClose(connection);
     return rows;
+  }
+
+  // Field `column` of the first record of `table` matching `expression`, read whole.
+  std::string Field(const std::string& table, const std::string& expression, const std::string& column) {
+    auto engine = engine::NewEngine();
+    if (engine->EngineInit(dir_ + "/lawfile") < 0) return "(no engine)";
+    engine::Handle connection = engine->EngineConnect(kAccess);
+    engine::ResultInfo info;
+    engine::Handle result = engine->Search(connection, &info, table, expression, "");
+    std::string value = "(none)";
+    if (result > 0 && info.records > 0) {
+      value.clear();
+      std::string part;
+      std::int64_t offset = 0;
+      int n;
+      while ((n = engine->ReadFieldPart(result, &part, 0, column, offset, 1023)) > 0) {
+        value += part;
+        offset += n;
+      }
+    }
+    if (result > 0) engine->FreeResult(result);
+    engine->EngineClose(connection);
+    return value;
   }
 
   int Count(const std::string& table, const std::string& expression) {
@@ -250,6 +274,53 @@ TEST(ImportCorpus, InterruptedImportLeavesOldOrNewRecords) {
   ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
   EXPECT_EQ(site.Count("chl", ""), 4);
   EXPECT_EQ(site.Count("cas", ""), 1);
+}
+
+// The whole law corpus through the engine: record counts, a title search, the criminal
+// law's anchor and date, a judicial interpretation's link to it.
+TEST(ImportCorpus, RealCorpusIntoTheEngine) {
+  const char* corpus = std::getenv("LAWSEARCH_CORPUS");
+  if (corpus == nullptr || !fs::exists(std::string(corpus) + Utf8(u8"/刑法"))) {
+    GTEST_SKIP() << "LAWSEARCH_CORPUS is not set to the law corpus; skipping the full import";
+  }
+  Installation site("real");
+  ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(ImportCorpus(corpus, site.Target(), &summary, &error)) << error;
+  EXPECT_EQ(summary.records["chl"], 1512);
+  EXPECT_EQ(summary.records["lar"], 1911);
+  EXPECT_EQ(summary.records["cas"], 52);
+  EXPECT_EQ(site.Count("chl", ""), 1512);
+  EXPECT_EQ(site.Count("lar", ""), 1911);
+  EXPECT_EQ(site.Count("cas", ""), 52);
+
+  // Titles containing 刑法, counted from the files' title lines.
+  int expected = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(corpus)) {
+    std::string path = fs::relative(entry.path(), corpus).generic_string();
+    CorpusFile file;
+    if (!entry.is_regular_file() || !ClassifyCorpusPath(path, &file) || file.library != "chl") continue;
+    std::ifstream in(entry.path());
+    std::string first;
+    std::getline(in, first);
+    if (first.find(Utf8(u8"刑法")) != std::string::npos) ++expected;
+  }
+  EXPECT_GT(expected, 10);
+  EXPECT_EQ(site.Count("chl", "法规标题=%刑法%"), expected);
+
+  std::uint32_t criminal = GidOf(site.dir(), "chl", Utf8(u8"刑法/刑法.md"));
+  std::string where = "唯一标志=" + std::to_string(criminal);
+  EXPECT_EQ(site.Field("chl", where, "法规标题"), "中华人民共和国刑法");
+  EXPECT_EQ(site.Field("chl", where, "发布日期"), "1979.07.01");
+  std::string text = site.Field("chl", where, "全文");
+  EXPECT_NE(text.find("<a name='1'></a>第一条"), std::string::npos);
+  EXPECT_NE(text.find("<a name='452'></a>第四百五十二条"), std::string::npos);
+  // A judicial interpretation (SubKm 8) cites it; its row carries the article's counts.
+  std::string link = "HtmGid=" + std::to_string(criminal) + " and SubKm=8";
+  EXPECT_GE(site.Count("alf", link), 1);
+  EXPECT_EQ(site.Field("alf", link, "HtmName"), "中华人民共和国刑法");
+  EXPECT_GE(std::atoi(site.Field("alf", link, "Chl4").c_str()), 1);
+  EXPECT_EQ(site.Count("alf", ""), summary.citations.rows);
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ TEST(ListFieldsJs, EveryUsedCodeReadsBackByTheFieldTableRules) {
   EXPECT_EQ(Lookup(js, "cas", "sort_id", "001"), "劳动人事争议");
   EXPECT_EQ(Lookup(js, "fnl", "sort_id", "001"), "民事");
   EXPECT_EQ(js.rfind("var ListFields = {", 0), 0u);
+
+  // Read back, the file gives the same book; a library can be replaced alone.
+  CodeBook back = ParseListFieldsJs(js);
+  EXPECT_EQ(ListFieldsJs(back), js);
+  CodeBook kept = WithoutLibraries(back, {"chl"});
+  EXPECT_EQ(kept.entries().count("chl"), 0u);
+  EXPECT_EQ(Lookup(ListFieldsJs(kept), "fnl", "sort_id", "001"), "民事");
 }
 
 TEST(LevelGroup, GivesLinkGroupsOfLevels) {
