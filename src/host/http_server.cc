@@ -121,6 +121,8 @@ class Session : public std::enable_shared_from_this<Session> {
       peer_.local_port = local.port();
     }
     socket_.set_option(tcp::no_delay(true), ec);
+    // Writes from workers must never block them.
+    socket_.non_blocking(true, ec);
     server_.Register(shared_from_this());
     asio::dispatch(socket_.get_executor(), [self = shared_from_this()] { self->StartRequest(); });
   }
@@ -252,8 +254,12 @@ class Session : public std::enable_shared_from_this<Session> {
       std::string target(request.target());
       frame::Response response = Answer(self->server_.site, request, self->peer_);
       self->LogRequest(method, target, response.status, response.body.size());
-      asio::post(self->socket_.get_executor(), [self, response = std::move(response)]() mutable {
-        self->Write(std::move(response));
+      self->Serialize(std::move(response));
+      beast::error_code ec;
+      std::size_t sent = self->SendNow(&ec);
+      asio::post(self->socket_.get_executor(), [self, sent, ec] {
+        if (ec) return self->Close();
+        self->WriteFrom(sent);
       });
     });
     if (!queued) {
@@ -287,10 +293,15 @@ class Session : public std::enable_shared_from_this<Session> {
     Write(std::move(r));
   }
 
+  // Writes a response from the strand.
   void Write(frame::Response response) {
     if (state_ == State::kClosed) return;
-    state_ = State::kWriting;
-    SetDeadline(options().write_timeout_ms);
+    Serialize(std::move(response));
+    WriteFrom(0);
+  }
+
+  // The status line, headers and body of `response` into head_out_ and body_out_.
+  void Serialize(frame::Response response) {
     int status = response.status >= 100 && response.status <= 999 ? response.status : 500;
     bool keep = keep_alive_ && !server_.stopping;
     head_out_.clear();
@@ -314,8 +325,38 @@ class Session : public std::enable_shared_from_this<Session> {
     head_out_ += keep ? (http10_ ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\n\r\n") : "\r\nConnection: close\r\n\r\n";
     keep_after_write_ = keep;
     body_out_ = head_ ? std::string() : std::move(response.body);
-    std::array<asio::const_buffer, 2> buffers{asio::buffer(head_out_), asio::buffer(body_out_)};
-    asio::async_write(socket_, buffers, beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
+  }
+
+  std::array<asio::const_buffer, 2> Unsent(std::size_t sent) const {
+    std::size_t in_head = std::min(sent, head_out_.size());
+    return {asio::buffer(head_out_) + in_head, asio::buffer(body_out_) + (sent - in_head)};
+  }
+
+  // On a worker, while the strand leaves the socket alone (the request is being
+  // processed): sends what the socket takes at once, so the I/O threads only finish
+  // what is left. Bytes sent; a failure closes the connection.
+  std::size_t SendNow(beast::error_code* ec) {
+    std::size_t total = head_out_.size() + body_out_.size();
+    std::size_t sent = 0;
+    while (sent < total) {
+      std::size_t n = socket_.write_some(Unsent(sent), *ec);
+      if (*ec == asio::error::would_block || *ec == asio::error::try_again) {
+        *ec = {};
+        break;
+      }
+      if (*ec) break;
+      sent += n;
+    }
+    return sent;
+  }
+
+  // On the strand: writes what is left from byte `sent` on.
+  void WriteFrom(std::size_t sent) {
+    if (state_ == State::kClosed) return;
+    state_ = State::kWriting;
+    SetDeadline(options().write_timeout_ms);
+    if (sent == head_out_.size() + body_out_.size()) return OnWrite({}, sent);
+    asio::async_write(socket_, Unsent(sent), beast::bind_front_handler(&Session::OnWrite, shared_from_this()));
   }
 
   void OnWrite(beast::error_code ec, std::size_t) {
