@@ -174,6 +174,18 @@ int Profile(const Corpus& corpus, const Options& o) {
   return 0;
 }
 
+// The machine's load average: other work on the pinned cores skews every figure.
+std::string LoadAverage() {
+  std::FILE* f = std::fopen("/proc/loadavg", "r");
+  if (!f) return "?";
+  char line[128] = {0};
+  if (!std::fgets(line, sizeof line, f)) line[0] = 0;
+  std::fclose(f);
+  std::string s = line;
+  while (!s.empty() && s.back() == '\n') s.pop_back();
+  return s;
+}
+
 int Main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, &o)) return 2;
@@ -189,6 +201,7 @@ int Main(int argc, char** argv) {
               corpus.gbk.size(), corpus.copies, corpus.size(), corpus.bytes_utf8 / 1e6,
               static_cast<long long>(corpus.replaced), MillisecondsSince(start) / 1000);
 
+  std::printf("load average at start: %s\n", LoadAverage().c_str());
   std::filesystem::create_directories(o.work);
   if (!o.profile.empty()) return Profile(corpus, o);
   std::vector<std::unique_ptr<BenchEngine>> engines;
@@ -263,7 +276,8 @@ int Main(int argc, char** argv) {
     std::printf(" %8lld %10s  %s\n", static_cast<long long>(r.count),
                 r.occurrences >= 0 ? std::to_string(r.occurrences).c_str() : "-", q.what.c_str());
   }
-  std::printf("\n%s\n", all_agree ? "all engines agree on counts, occurrences and first dates"
+  std::printf("\nload average at end: %s\n", LoadAverage().c_str());
+  std::printf("%s\n", all_agree ? "all engines agree on counts, occurrences and first dates"
                                    : "SOME ANSWERS DIFFER (see MISMATCH lines)");
   if (o.ours) {
     double fastest = std::min(import_s[1], import_s[2]);

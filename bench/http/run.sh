@@ -26,7 +26,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
+free_port() {  # a port of 127.0.0.1 that nothing listens on
+  local p
+  while true; do
+    p=$((20000 + RANDOM % 40000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+  done
+}
 wait_port() {
   for _ in $(seq 100); do
     curl -s -o /dev/null "http://127.0.0.1:$1/" && return 0
@@ -84,7 +90,7 @@ http {
   scgi_temp_path $work/nginx/tmp;
   default_type text/html;
   server {
-    listen 127.0.0.1:$nport;
+    listen 127.0.0.1:$nport reuseport;
     root $work/nginx/html;
   }
 }

@@ -1,5 +1,6 @@
 // lawsearch serve --settings FILE [--listen HOST:PORT] [--threads N]
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +98,12 @@ int RunServe(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   std::signal(SIGPIPE, SIG_IGN);
+  // Every connection is a descriptor: allow as many as the system lets this process.
+  struct rlimit files {};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
   frame::Settings settings(frame::Settings::PathFrom(settings_option));
   struct stat st {};
   if (settings.path().empty()) {
@@ -155,7 +162,7 @@ int RunServe(int argc, char** argv) {
     return 1;
   }
   std::string shown_host = options.address.find(':') != std::string::npos ? "[" + options.address + "]" : options.address;
-  Say("serving http://" + shown_host + ":" + std::to_string(server.port()) + "/ (module URL " + module_url + ", " +
+  Say(ToConsole(frame::SearchExtension::GetExtensionVersion()) + " serving http://" + shown_host + ":" + std::to_string(server.port()) + "/ (module URL " + module_url + ", " +
       std::to_string(options.worker_threads) + " worker threads)");
   server.Run();
   ext.TerminateExtension(0);

@@ -28,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/plain_response.h"
 #include "host/request_context.h"
 #include "host/router.h"
 #include "host/worker_pool.h"
@@ -263,11 +264,8 @@ class Session : public std::enable_shared_from_this<Session> {
       });
     });
     if (!queued) {
-      frame::Response busy;
-      busy.status = 503;
-      busy.headers.emplace_back("Content-Type", "text/plain; charset=GBK");
+      frame::Response busy = PlainResponse(503, "Service Unavailable");
       busy.headers.emplace_back("Retry-After", "1");
-      busy.body = "Service Unavailable\n";
       LogRequest("-", "-", busy.status, busy.body.size());
       Write(std::move(busy));
     }
@@ -283,10 +281,8 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // Answers a request that cannot be read on and closes the connection.
   void Refuse(int status) {
-    frame::Response r;
-    r.status = status;
-    r.headers.emplace_back("Content-Type", "text/plain; charset=GBK");
-    r.body = std::string(http::obsolete_reason(http::int_to_status(static_cast<unsigned>(status)))) + "\n";
+    frame::Response r =
+        PlainResponse(status, std::string_view(http::obsolete_reason(http::int_to_status(static_cast<unsigned>(status)))));
     keep_alive_ = false;
     head_ = false;
     LogRequest("-", "-", status, r.body.size());

@@ -1,8 +1,10 @@
 #include "host/router.h"
 
+#include <boost/beast/core/string.hpp>
 #include <exception>
 #include <string_view>
 
+#include "host/plain_response.h"
 #include "host/static_files.h"
 
 namespace lawsearch::host {
@@ -13,27 +15,10 @@ constexpr std::string_view kAssetPrefix = "/weblaw/";
 constexpr std::string_view kStartCommand = "?ShowSearchForm";
 
 // URL paths match without regard to ASCII case, as the original web server's do.
-bool SamePath(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-frame::Response Status(int status, std::string_view text) {
-  frame::Response r;
-  r.status = status;
-  r.headers.emplace_back("Content-Type", "text/plain; charset=GBK");
-  r.body = std::string(text) + "\n";
-  return r;
-}
+bool SamePath(std::string_view a, std::string_view b) { return boost::beast::iequals(a, b); }
 
 frame::Response NotAllowed(std::string_view allow) {
-  frame::Response r = Status(405, "Method Not Allowed");
+  frame::Response r = PlainResponse(405, "Method Not Allowed");
   r.headers.emplace_back("Allow", std::string(allow));
   return r;
 }
@@ -42,7 +27,7 @@ frame::Response Run(const Handler& handler, HttpRequest& request, const Peer& pe
   try {
     return handler(MakeRequest(request, peer));
   } catch (const std::exception&) {
-    return Status(500, "Internal Server Error");
+    return PlainResponse(500, "Internal Server Error");
   }
 }
 
@@ -62,7 +47,7 @@ frame::Response Answer(const Site& site, HttpRequest& request, const Peer& peer)
   }
   if (path == "/") {
     if (!read_only) return NotAllowed("GET, HEAD");
-    frame::Response r = Status(302, "Found");
+    frame::Response r = PlainResponse(302, "Found");
     r.headers.emplace_back("Location", site.module_url + std::string(kStartCommand));
     return r;
   }
@@ -71,10 +56,10 @@ frame::Response Answer(const Site& site, HttpRequest& request, const Peer& peer)
     try {
       return ServeAsset(site.weblaw_dir, site.generated, path.substr(kAssetPrefix.size()));
     } catch (const std::exception&) {
-      return Status(500, "Internal Server Error");
+      return PlainResponse(500, "Internal Server Error");
     }
   }
-  return Status(404, "Not Found");
+  return PlainResponse(404, "Not Found");
 }
 
 }  // namespace lawsearch::host

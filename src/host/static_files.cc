@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "host/plain_response.h"
 #include "resources/resources.h"
 
 namespace lawsearch::host {
@@ -48,14 +49,6 @@ int HexDigit(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
-}
-
-frame::Response Plain(int status, std::string_view text) {
-  frame::Response r;
-  r.status = status;
-  r.headers.emplace_back("Content-Type", "text/plain; charset=GBK");
-  r.body = std::string(text) + "\n";
-  return r;
 }
 
 frame::Response Asset(std::string_view content_type, std::string body) {
@@ -151,18 +144,18 @@ std::string CleanAssetPath(std::string_view encoded) {
 frame::Response ServeAsset(const std::string& weblaw_dir, const GeneratedAssets& generated,
                            std::string_view encoded) {
   std::string path = CleanAssetPath(encoded);
-  if (path.empty()) return Plain(400, "Bad Request");
+  if (path.empty()) return PlainResponse(400, "Bad Request");
   std::string_view type = AssetContentType(path);
-  if (type.empty()) return Plain(403, "Forbidden");
+  if (type.empty()) return PlainResponse(403, "Forbidden");
   std::string body;
   switch (ReadFromDisk(weblaw_dir, path, &body)) {
     case DiskResult::kFound: return Asset(type, std::move(body));
-    case DiskResult::kRefused: return Plain(403, "Forbidden");
+    case DiskResult::kRefused: return PlainResponse(403, "Forbidden");
     case DiskResult::kAbsent: break;
   }
   if (auto it = generated.find(path); it != generated.end()) return Asset(type, it->second());
   if (auto builtin = resources::Find("weblaw/" + path)) return Asset(type, std::string(*builtin));
-  return Plain(404, "Not Found");
+  return PlainResponse(404, "Not Found");
 }
 
 }  // namespace lawsearch::host

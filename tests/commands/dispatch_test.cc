@@ -139,6 +139,23 @@ TEST_F(DispatchTest, TheTableNamesDefault) {
   }
 }
 
+TEST_F(DispatchTest, AnyQueryGetsAnAnswer) {
+  const char* pieces[] = {"ShowRaw", "pair", "Export", "Opt", "&", "=", "%", "%u", "%u12", "%zz", "+",
+                          "MfcISAPICommand", "gid", "made", "ip", "-", "9", "99999999999", "\xD6"};
+  std::uint32_t state = 7;
+  for (int i = 0; i < 2000; ++i) {
+    std::string query;
+    int n = static_cast<int>(state % 12);
+    for (int k = 0; k < n; ++k) {
+      state = state * 1103515245u + 12345u;
+      query += pieces[(state >> 8) % (sizeof pieces / sizeof pieces[0])];
+    }
+    state = state * 1103515245u + 12345u;
+    Response r = Run(state % 2 ? "GET" : "POST", query.c_str(), query.c_str(), kForm);
+    EXPECT_TRUE(r.status == 200 || r.status == 400) << query << " -> " << r.status;
+  }
+}
+
 TEST(SplitCommandTest, BodyCommandYieldsToTheQuery) {
   Request request;
   request.method = "POST";

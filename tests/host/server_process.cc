@@ -87,8 +87,16 @@ std::string ServerProcess::output() {
 }
 
 int ServerProcess::Stop(int signal, int timeout_ms) {
+  Signal(signal);
+  return Wait(timeout_ms);
+}
+
+void ServerProcess::Signal(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
+int ServerProcess::Wait(int timeout_ms) {
   if (pid_ <= 0) return -1;
-  ::kill(pid_, signal);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (std::chrono::steady_clock::now() < deadline) {
     output();

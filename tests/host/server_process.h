@@ -24,6 +24,8 @@ class ServerProcess {
   // Sends `signal`; the exit status (as from waitpid), or -1 when it did not exit
   // within `timeout_ms`.
   int Stop(int signal, int timeout_ms = 10000);
+  void Signal(int signal);
+  int Wait(int timeout_ms);  // as Stop, without sending anything
 
  private:
   std::string dir_;

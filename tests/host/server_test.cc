@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kModule = "/weblaw/lexora.dll";
 constexpr const char* kTitle = "Default MFC Web Server Extension";
 // Short timeouts keep the timeout tests quick.
-constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=2\r\n";
+constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=3\r\n";
 
 std::string Setting(const std::string& settings_path, const std::string& name) {
   std::ifstream in(settings_path);
@@ -67,6 +67,18 @@ TEST_F(ServerTest, AnswersDefaultAssetsAndErrors) {
   EXPECT_EQ(GetOnce(port_, "/weblaw/%2e%2e/settings.ini").status, 400);
   EXPECT_EQ(GetOnce(port_, "/weblaw/%2e%2e%2fsettings.ini").status, 400);
   EXPECT_EQ(GetOnce(port_, "/settings.ini").status, 404);
+
+  // A response larger than the socket takes at once arrives whole.
+  {
+    std::string big(12 * 1024 * 1024, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 4096) big[i] = static_cast<char>('a' + (i / 4096) % 26);
+    std::ofstream(server_->setup_dir() + "/weblaw/big.js", std::ios::binary) << big;
+    HttpConnection c(port_);
+    HttpReply reply = c.Get("/weblaw/big.js");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_TRUE(reply.body == big) << reply.body.size();
+    EXPECT_EQ(c.Get(kModule).status, 200);
+  }
 
   // Two requests in one packet are answered in order.
   {
@@ -184,6 +196,45 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndGoesOn) {
   EXPECT_TRUE(StillAnswers());
 }
 
+// Mutations of well-formed requests (bytes changed, inserted, cut), each on its own
+// connection, from a fixed seed: afterwards the server still answers.
+TEST_F(ServerTest, SurvivesMutatedRequests) {
+  const std::string seeds[] = {
+      std::string("GET ") + kModule + "?Default&a=1 HTTP/1.1\r\nHost: x\r\nCookie: k=v\r\n\r\n",
+      std::string("POST ") + kModule + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+          "Content-Length: 27\r\n\r\nMfcISAPICommand=Default&x=1",
+      std::string("POST ") + kModule + " HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+      "GET /weblaw/lexora.css HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
+  };
+  std::uint32_t state = 12345;
+  auto next = [&state] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  for (int i = 0; i < 300; ++i) {
+    std::string bytes = seeds[i % 4];
+    int edits = 1 + next() % 4;
+    for (int e = 0; e < edits && !bytes.empty(); ++e) {
+      std::size_t at = next() % bytes.size();
+      switch (next() % 4) {
+        case 0: bytes[at] = static_cast<char>(next() & 0xff); break;
+        case 1: bytes.insert(at, 1, static_cast<char>(next() & 0xff)); break;
+        case 2: bytes.insert(at, std::string(next() % 5000, static_cast<char>('0' + next() % 75))); break;
+        default: bytes.resize(at); break;
+      }
+    }
+    {
+      HttpConnection c(port_);
+      ASSERT_TRUE(c.ok()) << "case " << i;
+      c.Send(bytes);
+    }
+    if (i % 50 == 49) {
+      ASSERT_TRUE(StillAnswers()) << "after case " << i;
+    }
+  }
+  EXPECT_TRUE(StillAnswers());
+}
+
 TEST_F(ServerTest, TimesOutSlowAndIdleClients) {
   auto start = std::chrono::steady_clock::now();
   HttpConnection slow(port_);
@@ -196,19 +247,29 @@ TEST_F(ServerTest, TimesOutSlowAndIdleClients) {
   EXPECT_TRUE(slow.ClosedWithin(4000));
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(900));
-  EXPECT_LT(took, std::chrono::milliseconds(1900));  // before the idle timeout
+  EXPECT_LT(took, std::chrono::milliseconds(2800));  // before the idle timeout
   EXPECT_TRUE(idle.ClosedWithin(4000));
   EXPECT_TRUE(silent.ClosedWithin(4000));
   EXPECT_TRUE(StillAnswers());
 }
 
-TEST_F(ServerTest, StopsCleanlyOnSigterm) {
+TEST_F(ServerTest, StopsCleanlyOnSigtermAfterTheAnswersInFlight) {
+  std::string big(16 * 1024 * 1024, 'y');
+  std::ofstream(server_->setup_dir() + "/weblaw/big.css", std::ios::binary) << big;
   HttpConnection open_idle(port_);
   ASSERT_EQ(open_idle.Get(kModule).status, 200);
-  int status = server_->Stop(SIGTERM, 5000);
+  HttpConnection downloading(port_);
+  ASSERT_TRUE(downloading.Send("GET /weblaw/big.css HTTP/1.1\r\nHost: x\r\n\r\n"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // answered, not yet read
+  server_->Signal(SIGTERM);
+  HttpReply reply = downloading.Read();
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(reply.body.size(), big.size());
+  int status = server_->Wait(5000);
   ASSERT_NE(status, -1) << "still running";
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(open_idle.ClosedWithin(1000));
   EXPECT_NE(server_->output().find("lawsearch: stopped"), std::string::npos);
 }
 

@@ -252,7 +252,7 @@ TEST(ImportCorpus, InterruptedImportLeavesOldOrNewRecords) {
   std::string settings = site.dir() + "/settings.ini";
   std::ofstream(settings) << "[Software\\Velquist]\nedn15setuppath=" << site.dir() << "\nedn15engineaccess=" << kAccess
                           << "\n";
-  for (int delay_ms : {20, 60, 150}) {
+  for (int delay_ms : {20, 60, 150, 250, 400}) {
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {

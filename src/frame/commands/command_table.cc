@@ -6,8 +6,6 @@
 
 namespace lawsearch::frame::commands {
 
-namespace {
-
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -18,8 +16,6 @@ bool SameName(std::string_view a, std::string_view b) {
   }
   return true;
 }
-
-}  // namespace
 
 const std::vector<Command>& Commands() {
   // One row per command whose handler exists; the parameter rows of a typed command

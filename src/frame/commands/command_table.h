@@ -48,6 +48,9 @@ struct Command {
 // The whole table, built once.
 const std::vector<Command>& Commands();
 
+// ASCII letters compared without regard to case, as command and argument names are.
+bool SameName(std::string_view a, std::string_view b);
+
 // The row of `table` named `name` (without regard to case), or nullptr.
 const Command* FindCommand(const std::vector<Command>& table, std::string_view name);
 
