@@ -7,6 +7,7 @@
 
 #include "charset.h"
 #include "corpus.h"
+#include "engine/data_file.h"
 #include "engine/engine.h"
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
@@ -31,30 +32,6 @@ double Seconds() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-// True when a value line would read as a field line ("<NAME>=...") or as "<REC>".
-bool NeedsEscape(std::string_view line) {
-  if (line.empty() || line[0] != '<') return false;
-  if (line.substr(0, 5) == "<REC>") return true;
-  size_t close = line.find('>');
-  return close != std::string_view::npos && close + 1 < line.size() && line[close + 1] == '=';
-}
-
-void WriteField(std::ofstream& out, const char* column, std::string_view value) {
-  out << '<' << column << ">=";
-  bool first = true;
-  for (size_t at = 0; at <= value.size();) {
-    size_t end = value.find('\n', at);
-    if (end == std::string_view::npos) end = value.size();
-    std::string_view line = value.substr(at, end - at);
-    if (!first) out << '\n';
-    if (!first && NeedsEscape(line)) out << '\\';
-    out << line;
-    first = false;
-    at = end + 1;
-  }
-  out << '\n';
 }
 
 class LawsearchEngine : public BenchEngine {
@@ -87,15 +64,18 @@ bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
   fs::remove_all(dir_);
   fs::create_directories(dir_);
   {
+    // Written with the engine's own data-file writer, so escapes are as it reads them.
     std::ofstream out(data_file, std::ios::binary);
+    std::string chunk;
     for (size_t n = 0; n < corpus.size(); ++n) {
       const Document& d = corpus.gbk[corpus.base(n)];
-      out << "<REC>\n";
-      WriteField(out, kKey, std::to_string(n + 1));
-      WriteField(out, kTitle, d.title);
-      WriteField(out, kText, d.text);
-      WriteField(out, kLevel, d.level);
-      WriteField(out, kDate, d.date);
+      engine::DataRecord record = {{kKey, std::to_string(n + 1)}, {kTitle, d.title}, {kText, d.text},
+                                   {kLevel, d.level}, {kDate, d.date}};
+      engine::WriteDataRecord(record, &chunk);
+      if (chunk.size() > (8u << 20) || n + 1 == corpus.size()) {
+        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        chunk.clear();
+      }
     }
     if (!out.good()) {
       *error = "cannot write " + data_file;

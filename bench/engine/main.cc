@@ -36,7 +36,7 @@ double MillisecondsSince(Clock::time_point start) { return Clock::now() - start;
 
 struct Options {
   std::string corpus = LAWSEARCH_CORPUS;
-  std::string work = "/tmp/lawsearch-engine-bench";
+  std::string work;  // empty: a fresh directory of this run, removed at the end
   int copies = 1;
   bool ours = true;
   bool scan = true;
@@ -202,7 +202,24 @@ int Main(int argc, char** argv) {
               static_cast<long long>(corpus.replaced), MillisecondsSince(start) / 1000);
 
   std::printf("load average at start: %s\n", LoadAverage().c_str());
+  // Each run has its own databases unless told otherwise: runs at once must not share them.
+  bool own_work = o.work.empty();
+  if (own_work) {
+    char name[] = "/tmp/lawsearch-engine-bench.XXXXXX";
+    if (!mkdtemp(name)) {
+      std::fprintf(stderr, "cannot make a work directory under /tmp\n");
+      return 1;
+    }
+    o.work = name;
+  }
   std::filesystem::create_directories(o.work);
+  struct RemoveWork {
+    std::string dir;
+    ~RemoveWork() {
+      std::error_code ec;
+      if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+    }
+  } remove_work{own_work ? o.work : std::string()};
   if (!o.profile.empty()) return Profile(corpus, o);
   std::vector<std::unique_ptr<BenchEngine>> engines;
   if (o.ours) engines.push_back(NewLawsearchEngine(o.work + "/lawsearch"));
