@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "engine/char_positions.h"
 #include "engine/date_value.h"
 #include "engine/gbk.h"
 #include "engine/terms.h"
@@ -320,8 +321,12 @@ DocList Evaluator::EvalText(CompiledNode& node, const DocList* within) {
         found = TermDocs(term, within, &found_counts);
       } else {
         std::size_t limit = count_keys_ && node.positive ? std::numeric_limits<std::size_t>::max() : 1;
+        bool by_positions = p.pieces.size() == 1 && PositionsCanCount(p.pieces[0]);
         for (Xapian::docid d : candidates) {
-          std::size_t n = CountOccurrences(p, snapshot_.Field(d, node.column), true, limit);
+          std::string_view text = snapshot_.Field(d, node.column);
+          std::string_view positions = by_positions ? snapshot_.Positions(d, node.column) : std::string_view();
+          std::size_t n = positions.empty() ? CountOccurrences(p, text, true, limit)
+                                            : CountWithPositions(text, positions, p.pieces[0], limit);
           if (n) {
             found.push_back(d);
             found_counts.push_back(static_cast<std::uint32_t>(n));

@@ -23,7 +23,7 @@ LawEngine::LawEngine(const EngineOptions& options) : options_(options), impl_(st
   // Xapian keeps this many changed records in memory before it writes them out (within
   // a write's transaction); large records with many terms are written fastest in small
   // batches. Set before any writer opens, and only when the environment says nothing.
-  ::setenv("XAPIAN_FLUSH_THRESHOLD", "100", 0);
+  ::setenv("XAPIAN_FLUSH_THRESHOLD", "40", 0);
 }
 LawEngine::~LawEngine() = default;
 

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/gbk.h"
 
 namespace lawsearch::engine {
@@ -106,6 +110,39 @@ bool HasLetter(std::string_view s) {
   return false;
 }
 
+// The first place at or after `from` where `needle` (2 bytes or more) occurs in `text`,
+// byte-wise. Sixteen places at a time are tested on two bytes of the needle (the second
+// and the last: trail bytes of GBK characters, which vary most), then compared whole.
+std::size_t FindBytes(std::string_view text, std::string_view needle, std::size_t from) {
+  const std::size_t m = needle.size(), n = text.size();
+  if (m > n || from > n - m) return std::string_view::npos;
+#if defined(__SSE2__)
+  if (m >= 2) {
+    const std::size_t p1 = m >= 3 ? 1 : 0, p2 = m - 1;
+    const __m128i b1 = _mm_set1_epi8(needle[p1]);
+    const __m128i b2 = _mm_set1_epi8(needle[p2]);
+    const char* h = text.data();
+    std::size_t i = from;
+    for (; i + p2 + 16 <= n; i += 16) {
+      __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + p1));
+      __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + p2));
+      unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, b1), _mm_cmpeq_epi8(y, b2))));
+      while (mask) {
+        unsigned bit = static_cast<unsigned>(__builtin_ctz(mask));
+        if (std::memcmp(h + i + bit, needle.data(), m) == 0) return i + bit;
+        mask &= mask - 1;
+      }
+    }
+    for (; i + m <= n; ++i) {
+      if (h[i + p1] == needle[p1] && std::memcmp(h + i, needle.data(), m) == 0) return i;
+    }
+    return std::string_view::npos;
+  }
+#endif
+  const void* hit = memmem(text.data() + from, n - from, needle.data(), m);
+  return hit ? static_cast<const char*>(hit) - text.data() : std::string_view::npos;
+}
+
 // Whether `pos` starts a character, given that `known` (<= pos) does.
 bool IsBoundaryAfter(std::string_view text, std::size_t known, std::size_t pos) {
   std::size_t start = pos;
@@ -128,9 +165,8 @@ std::size_t FindAligned(std::string_view text, std::string_view needle, std::siz
   }
   std::size_t at = from;
   while (at + needle.size() <= text.size()) {
-    const void* hit = memmem(text.data() + at, text.size() - at, needle.data(), needle.size());
-    if (!hit) return std::string_view::npos;
-    std::size_t p = static_cast<const char*>(hit) - text.data();
+    std::size_t p = FindBytes(text, needle, at);
+    if (p == std::string_view::npos) return p;
     if (IsBoundaryAfter(text, from, p)) return p;
     at = p + 1;
   }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/char_positions.h"
 #include "engine/date_value.h"
 #include "engine/files.h"
 #include "engine/gbk.h"
@@ -72,6 +73,17 @@ RecordView TableSnapshot::Record(Xapian::docid docid) const {
   std::string_view bytes = records->bytes();
   if (offset >= bytes.size()) return {};
   return RecordView(bytes.data() + offset, bytes.size() - offset);
+}
+
+std::string_view TableSnapshot::Positions(Xapian::docid docid, int column) const {
+  if (column < 0 || static_cast<std::size_t>(column) >= schema.columns.size() ||
+      schema.columns[column].type != ColumnType::kText) {
+    return {};
+  }
+  std::uint32_t extra = static_cast<std::uint32_t>(schema.columns.size());
+  for (int c = 0; c < column; ++c) extra += schema.columns[c].type == ColumnType::kText;
+  RecordView record = Record(docid);
+  return extra < record.field_count() ? record.Field(extra) : std::string_view();
 }
 
 const std::vector<double>& TableSnapshot::Numbers(int column) const {
@@ -194,6 +206,11 @@ bool PrepareRecord(const Schema& schema, std::vector<std::string> values, Prepar
   }
   Xapian::Document doc;
   for (std::size_t c = 0; c < values.size(); ++c) IndexValue(static_cast<int>(c), schema.columns[c].type, values[c], &doc);
+  // After the columns: where the characters of each long text stand.
+  std::size_t columns = values.size();
+  for (std::size_t c = 0; c < columns; ++c) {
+    if (schema.columns[c].type == ColumnType::kText) values.push_back(BuildCharPositions(values[c]));
+  }
   if (!keys.empty()) {
     out->key_term = KeyTerm(key.size() > 240 ? key.substr(0, 240) : key);
     doc.add_boolean_term(out->key_term);

@@ -44,6 +44,8 @@ class TableSnapshot {
   RecordView Record(Xapian::docid docid) const;
   std::string_view Field(Xapian::docid docid, int column) const { return Record(docid).Field(column); }
 
+  // Where the characters of long-text `column` stand (empty for records stored without).
+  std::string_view Positions(Xapian::docid docid, int column) const;
   // Per docid: the column's value as a number (NaN when empty or no number).
   const std::vector<double>& Numbers(int column) const;
   // Per docid: the column's date as yyyymmdd (0 when empty or no date).
@@ -58,7 +60,7 @@ class TableSnapshot {
 // A record made ready for the index (values normalised, terms built), which can be
 // done on another thread than the write.
 struct PreparedRecord {
-  std::vector<std::string> values;
+  std::vector<std::string> values;  // the columns, then the character positions of each long text
   Xapian::Document document;
   std::string key_term;  // keyed tables: the key's term
 };

@@ -48,7 +48,7 @@ std::vector<OracleCase> Cases() {
   };
   // One, two, three and five characters; digits inside numbers; next to punctuation.
   for (const char* kw : {"罚", "法", "“", "合同", "违约", "检察院", "修正案", "人民检察院", "中华人民共", "“““", "20", "1",
-                         "2001", "，应当", "。", "第十条", "abc"}) {
+                         "2001", "，应当", "。", "第十条", "abc", "@丂", "丂@", "丂丂", "0丂"}) {
     text(kw);
   }
   cases.push_back({"法规标题=%合同%", [](const OracleRecord& r) { return Has(r.title, "合同"); }, {{"title", "合同"}}});
@@ -111,6 +111,8 @@ TEST(Oracle, SmallFixture) {
       {"4", "协议", "协议违约赔偿“““", "#XA03#", "2005"},
       {"5", "空", "", "", ""},
       {"6", "人民检察院组织法", "中华人民共和国人民检察院组织法abcABC，应当", "#XA02#", "2010.12.31"},
+      // 丂 is 81 40: its trail byte reads as '@' when taken alone.
+      {"7", "扩展字", "丂丂丂 丂@丂 20丂", "#XA04#", "2011.01.01"},
   };
   EngineFixture db;
   db.CreateTable("laws", kSchema);
