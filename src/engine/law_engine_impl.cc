@@ -95,6 +95,9 @@ Handle LawEngine::Impl::AddList(std::vector<ListEntry> entries) {
   Handle h = next_list_++;
   if (next_list_ <= 0) next_list_ = 1;
   lists_[h] = std::move(entries);
+  // Lists a caller never freed are dropped, oldest first, beyond this many.
+  constexpr std::size_t kMaxLists = 4096;
+  while (lists_.size() > kMaxLists) lists_.erase(lists_.begin());
   return h;
 }
 

@@ -1,3 +1,5 @@
+#include <thread>
+
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
@@ -220,6 +222,59 @@ TEST(ResultSets, RandomIdsAndBoundedCache) {
   int sequential = 0;
   for (std::size_t i = 1; i < ids.size(); ++i) sequential += ids[i] == ids[i - 1] + 1;
   EXPECT_LT(sequential, 2);
+}
+
+}  // namespace
+}  // namespace lawsearch::engine
+
+namespace lawsearch::engine {
+namespace {
+
+TEST(Expansion, SynonymsApplyToTheCallingThreadOnly) {
+  EngineFixture db;
+  db.CreateTable("t", "唯一标志:number:key\n全文:text\n");
+  ASSERT_EQ(db.Load("t", {{{"唯一标志", "1"}, {"全文", "签订合同"}}, {{"唯一标志", "2"}, {"全文", "签订契约"}},
+                          {{"唯一标志", "3"}, {"全文", "其他"}}}),
+            3);
+  {
+    std::FILE* f = std::fopen((db.dir() + "/system/synonyms.txt").c_str(), "wb");
+    std::string line = "合同, 契约,协议\n";
+    std::fwrite(line.data(), 1, line.size(), f);
+    std::fclose(f);
+  }
+  Engine& e = db.engine();
+  EXPECT_EQ(db.Search("t", "全文=合同").records, 1);
+  e.SetExpansion(db.connection(), true);
+  auto expanded = db.Search("t", "全文=合同");
+  EXPECT_EQ(expanded.ids, (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(expanded.keys, 2);
+  int other_thread = -1;
+  std::thread([&] { other_thread = db.Search("t", "全文=合同").records; }).join();
+  EXPECT_EQ(other_thread, 1);
+  e.SetExpansion(db.connection(), false);
+  EXPECT_EQ(db.Search("t", "全文=合同").records, 1);
+}
+
+TEST(Views, SearchEveryMemberAsOne) {
+  EngineFixture db;
+  db.CreateTable("a", "唯一标志:number:key\n全文:text\n");
+  db.CreateTable("b", "唯一标志:number:key\n全文:text\n其他:char\n");
+  ASSERT_EQ(db.Load("a", {{{"唯一标志", "1"}, {"全文", "合同"}}, {{"唯一标志", "2"}, {"全文", "无"}}}), 2);
+  ASSERT_EQ(db.Load("b", {{{"唯一标志", "3"}, {"全文", "合同合同"}, {"其他", "x"}}}), 1);
+  std::string error;
+  ASSERT_TRUE(CreateView(db.dir(), "ab", {"a", "b"}, &error)) << error;
+  auto found = db.Search("ab", "全文=合同", "-唯一标志");
+  EXPECT_EQ(found.ids, (std::vector<std::string>{"3", "1"}));
+  EXPECT_EQ(found.keys, 3);
+  EXPECT_EQ(db.Search("ab", "其他=x").ids, (std::vector<std::string>{"3"}));
+  EXPECT_EQ(db.Search("ab", "无此列=x").error, "检索表达式中的列名 无此列 不存在");
+  Handle list = 0;
+  ASSERT_EQ(db.engine().ListObjects(db.connection(), &list, ObjectKind::kTables, "ab", ""), 1);
+  ListEntry entry;
+  ASSERT_EQ(db.engine().GetListEntry(list, &entry, 0), 0);
+  EXPECT_EQ(entry.members, "a,b");
+  EXPECT_EQ(entry.number, 3);
+  db.engine().FreeList(list);
 }
 
 }  // namespace
