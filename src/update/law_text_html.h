@@ -14,7 +14,4 @@ namespace lawsearch::update {
 // case quoting an article gets none).
 std::string LawTextHtml(const LawText& text, bool articles);
 
-// `text` with &, < and > written as entities.
-std::string HtmlEscape(std::string_view text);
-
 }  // namespace lawsearch::update

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/commands/html_escape.h"
+#include "frame/html_escape.h"
 
 namespace lawsearch::frame {
 

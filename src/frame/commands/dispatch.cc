@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/commands/command_table.h"
-#include "frame/commands/html_escape.h"
+#include "frame/html_escape.h"
 #include "frame/query_params.h"
 
 namespace lawsearch::frame::commands {

@@ -1,4 +1,4 @@
-#include "frame/commands/html_escape.h"
+#include "frame/html_escape.h"
 
 namespace lawsearch::frame {
 
