@@ -42,6 +42,11 @@ SortOrder ParseSortOrder(std::string_view text) {
 
 namespace {
 
+struct ResolvedKey {
+  int column = -1;
+  ColumnType type = ColumnType::kChar;
+};
+
 // One sort key of one record: a number, a date or a text, or nothing.
 struct KeyValue {
   bool present = false;
@@ -49,16 +54,41 @@ struct KeyValue {
   std::string_view text;
 };
 
+// One date key: each record's date as a 32-bit key (inverted when descending, records
+// without a date last), ordered by a stable radix sort. False when the key is no date.
+bool SortByOneDate(const SortKey& key, const std::vector<std::vector<ResolvedKey>>& resolved, ResultSet* set) {
+  for (const auto& member : resolved) {
+    if (member[0].column >= 0 && member[0].type != ColumnType::kDate) return false;
+  }
+  std::size_t n = set->records.size();
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> items(n), other(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const ResultSet::Ref& ref = set->records[i];
+    int column = resolved[ref.member][0].column;
+    std::uint32_t date = column < 0 ? 0 : set->members[ref.member]->Dates(column)[ref.docid];
+    std::uint32_t sort_key = date == 0 ? 0xFFFFFFFFu : key.descending ? 0xFFFFFFFFu - date : date;
+    items[i] = {sort_key, static_cast<std::uint32_t>(i)};
+  }
+  for (int shift = 0; shift < 32; shift += 8) {
+    std::size_t counts[257] = {};
+    for (const auto& item : items) ++counts[((item.first >> shift) & 0xFF) + 1];
+    for (int b = 0; b < 256; ++b) counts[b + 1] += counts[b];
+    for (const auto& item : items) other[counts[(item.first >> shift) & 0xFF]++] = item;
+    items.swap(other);
+  }
+  std::vector<ResultSet::Ref> sorted(n);
+  for (std::size_t i = 0; i < n; ++i) sorted[i] = set->records[items[i].second];
+  set->records.swap(sorted);
+  return true;
+}
+
 }  // namespace
 
 void SortRecords(const SortOrder& order, const std::vector<double>& scores, ResultSet* set) {
   std::size_t n = set->records.size();
   if (n < 2 || (!order.relevance && order.keys.empty())) return;
   // Resolve each key per member table: its column and type.
-  struct Resolved {
-    int column = -1;
-    ColumnType type = ColumnType::kChar;
-  };
+  using Resolved = ResolvedKey;
   std::vector<std::vector<Resolved>> resolved(set->members.size());
   std::vector<SortKey> keys;
   for (const SortKey& key : order.keys) {
@@ -76,6 +106,7 @@ void SortRecords(const SortOrder& order, const std::vector<double>& scores, Resu
   }
   std::size_t k = keys.size();
   if (!order.relevance && k == 0) return;
+  if (!order.relevance && k == 1 && SortByOneDate(keys[0], resolved, set)) return;
   std::vector<KeyValue> values(n * k);
   std::vector<std::string> folded;  // owns folded texts
   folded.reserve(n * k);
