@@ -119,23 +119,23 @@ Response ErrorPage(int status, const std::string& message) {
 std::optional<Response> ConvertArgs(const Command& command, std::string_view params,
                                     std::vector<ArgValue>* values) {
   std::vector<std::string_view> items = params.empty() ? std::vector<std::string_view>() : SplitItems(params);
-  for (const ArgSpec& spec : command.args) {
+  for (const ArgSpec& arg : command.args) {
     std::optional<std::string> text;
     for (std::string_view item : items) {
-      if (SameName(DecodeText(ItemName(item)), spec.name)) {
+      if (SameName(DecodeText(ItemName(item)), arg.name)) {
         text = DecodeText(ItemValue(item));
         break;
       }
     }
-    if (!text && !spec.fallback) {
-      return ErrorPage(400, "命令 " + Echo(command.name) + " 缺少参数: " + Echo(spec.name));
+    if (!text && !arg.fallback) {
+      return ErrorPage(400, "命令 " + Echo(command.name) + " 缺少参数: " + Echo(arg.name));
     }
     ArgValue value;
-    if (!text) text = std::string(*spec.fallback);
-    if (spec.kind == ArgKind::kInt) {
+    if (!text) text = std::string(*arg.fallback);
+    if (arg.kind == ArgKind::kInt) {
       std::optional<std::int32_t> number = ParseInt(*text);
       if (!number) {
-        return ErrorPage(400, "命令 " + Echo(command.name) + " 的参数 " + Echo(spec.name) + " 不是整数");
+        return ErrorPage(400, "命令 " + Echo(command.name) + " 的参数 " + Echo(arg.name) + " 不是整数");
       }
       value.number = *number;
     } else {
