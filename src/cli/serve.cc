@@ -16,6 +16,7 @@
 #include "cli/console.h"
 #include "cli/subcommands.h"
 #include "engine/new_engine.h"
+#include "frame/commands/command_table.h"
 #include "frame/commands/dispatch.h"
 #include "frame/extension.h"
 #include "frame/settings.h"
@@ -149,6 +150,10 @@ int RunServe(int argc, char** argv) {
     return 2;
   }
   if (!ext.m_strSetupPath.empty()) site.weblaw_dir = ext.m_strSetupPath + "/weblaw";
+  // "/" opens the search form; until that command exists, the library list.
+  if (!frame::commands::FindCommand(frame::commands::Commands(), site.start_command)) {
+    site.start_command = "ShowLibInfo";
+  }
   site.extension = [&ext](const frame::Request& request) { return frame::commands::Dispatch(ext, request); };
   site.routes = ExtraRoutes(ext);
   site.generated = GeneratedAssets(ext);

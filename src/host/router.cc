@@ -12,7 +12,6 @@ namespace lawsearch::host {
 namespace {
 
 constexpr std::string_view kAssetPrefix = "/weblaw/";
-constexpr std::string_view kStartCommand = "?ShowSearchForm";
 
 // URL paths match without regard to ASCII case, as the original web server's do.
 bool SamePath(std::string_view a, std::string_view b) { return boost::beast::iequals(a, b); }
@@ -48,7 +47,7 @@ frame::Response Answer(const Site& site, HttpRequest& request, const Peer& peer)
   if (path == "/") {
     if (!read_only) return NotAllowed("GET, HEAD");
     frame::Response r = PlainResponse(302, "Found");
-    r.headers.emplace_back("Location", site.module_url + std::string(kStartCommand));
+    r.headers.emplace_back("Location", site.module_url + "?" + site.start_command);
     return r;
   }
   if (path.size() > kAssetPrefix.size() && SamePath(path.substr(0, kAssetPrefix.size()), kAssetPrefix)) {

@@ -25,6 +25,7 @@ using GeneratedAssets = std::map<std::string, std::function<std::string()>>;
 struct Site {
   std::string module_url = "/weblaw/lexora.dll";
   std::string weblaw_dir;  // <setup>/weblaw; empty: built-in assets only
+  std::string start_command = "ShowSearchForm";  // where "/" redirects to
   Handler extension;       // runs the command a module URL request names
   std::vector<Route> routes;
   GeneratedAssets generated;
