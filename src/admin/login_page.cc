@@ -6,6 +6,7 @@
 #include "admin/admin_login.h"
 #include "admin/admin_token.h"
 #include "engine/gbk.h"
+#include "frame/module_url.h"
 #include "frame/query_params.h"
 #include "resources/resources.h"
 
@@ -15,7 +16,6 @@ namespace {
 
 constexpr std::string_view kPageResource = "admin/login.html";
 constexpr std::string_view kMessageMarker = "<!loginmessage>";
-constexpr std::string_view kDefaultModuleUrl = "/weblaw/lexora.dll";
 constexpr std::string_view kAfterLogin = "?AdminLink&action=AddUserAllowIp";
 
 constexpr std::string_view kNoPassword =
@@ -128,7 +128,7 @@ frame::Response LoginPage::CheckPassword(const frame::Request& request) {
   throttle_.Finish(address, true, LoginThrottle::Now());
 
   std::string module_url = ext_.ReadSetting("moduleurl");
-  if (module_url.empty()) module_url = kDefaultModuleUrl;
+  if (module_url.empty()) module_url = frame::kDefaultModuleUrl;
   frame::Response r;
   r.status = 303;
   r.headers = {{"Location", module_url + std::string(kAfterLogin)},

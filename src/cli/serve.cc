@@ -19,6 +19,7 @@
 #include "frame/commands/command_table.h"
 #include "frame/commands/dispatch.h"
 #include "frame/extension.h"
+#include "frame/module_url.h"
 #include "frame/settings.h"
 #include "host/access_log.h"
 #include "host/http_server.h"
@@ -29,7 +30,6 @@ namespace lawsearch::cli {
 namespace {
 
 constexpr std::string_view kDefaultListen = "127.0.0.1:8080";
-constexpr std::string_view kDefaultModuleUrl = "/weblaw/lexora.dll";
 
 // Pages the host serves besides the extension, one row each.
 std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) {
@@ -143,8 +143,7 @@ int RunServe(int argc, char** argv) {
   }
 
   host::Site site;
-  site.module_url = settings.Read("moduleurl");
-  if (site.module_url.empty()) site.module_url = kDefaultModuleUrl;
+  site.module_url = frame::ModuleUrl(settings);
   if (site.module_url.front() != '/' || site.module_url.find('?') != std::string::npos) {
     Say("edn15moduleurl must be a URL path starting with '/': " + site.module_url);
     return 2;

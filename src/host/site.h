@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/context.h"
+#include "frame/module_url.h"
 
 namespace lawsearch::host {
 
@@ -23,7 +24,7 @@ struct Route {
 using GeneratedAssets = std::map<std::string, std::function<std::string()>>;
 
 struct Site {
-  std::string module_url = "/weblaw/lexora.dll";
+  std::string module_url = std::string(frame::kDefaultModuleUrl);
   std::string weblaw_dir;  // <setup>/weblaw; empty: built-in assets only
   std::string start_command = "ShowSearchForm";  // where "/" redirects to
   Handler extension;       // runs the command a module URL request names
