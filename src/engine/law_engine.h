@@ -65,6 +65,9 @@ class LawEngine : public Engine {
   // Runs a search into a new result set; nullptr with *error on failure.
   std::shared_ptr<ResultSet> RunSearch(Handle connection, std::string_view tables, std::string_view expression,
                                        std::string_view sort, bool count_keys, std::string* error);
+  // RunSearch kept open as a result set: its handle, or 0 with the thread's error set.
+  Handle OpenSearch(Handle connection, std::string_view tables, std::string_view expression,
+                    std::string_view sort, bool count_keys, ResultInfo* info);
   // A table (not a view) by name; nullptr with *error when there is none.
   std::shared_ptr<Table> FindTable(std::string_view name, std::string* error);
   int WriteTable(Handle connection, std::string_view table,

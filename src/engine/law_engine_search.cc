@@ -80,11 +80,11 @@ std::shared_ptr<ResultSet> LawEngine::RunSearch(Handle connection, std::string_v
   return set;
 }
 
-Handle LawEngine::Search(Handle connection, ResultInfo* info, std::string_view tables, std::string_view expression,
-                         std::string_view sort) {
+Handle LawEngine::OpenSearch(Handle connection, std::string_view tables, std::string_view expression,
+                             std::string_view sort, bool count_keys, ResultInfo* info) {
   std::string error;
   try {
-    auto set = RunSearch(connection, tables, expression, sort, true, &error);
+    auto set = RunSearch(connection, tables, expression, sort, count_keys, &error);
     if (!set) {
       Fail(error);
       return 0;
@@ -99,22 +99,16 @@ Handle LawEngine::Search(Handle connection, ResultInfo* info, std::string_view t
   return 0;
 }
 
+Handle LawEngine::Search(Handle connection, ResultInfo* info, std::string_view tables, std::string_view expression,
+                         std::string_view sort) {
+  return OpenSearch(connection, tables, expression, sort, true, info);
+}
+
 Handle LawEngine::SearchCounted(Handle connection, int* count, std::string_view tables, std::string_view expression) {
-  std::string error;
-  try {
-    auto set = RunSearch(connection, tables, expression, "", false, &error);
-    if (!set) {
-      Fail(error);
-      return 0;
-    }
-    if (count) *count = set->info.records;
-    return impl_->results.Add(std::move(set));
-  } catch (const std::exception& e) {
-    Fail(std::string("检索失败: ") + e.what());
-  } catch (const Xapian::Error& e) {
-    Fail("检索失败: " + e.get_msg());
-  }
-  return 0;
+  ResultInfo info;
+  Handle result = OpenSearch(connection, tables, expression, "", false, &info);
+  if (result != 0 && count) *count = info.records;
+  return result;
 }
 
 int LawEngine::ReopenResult(Handle select_id, ResultInfo* info, std::string* expression) {
