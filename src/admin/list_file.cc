@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/files.h"
+
 namespace lawsearch::admin {
 
 namespace {
@@ -26,38 +28,12 @@ void AppendField(std::string& out, const std::string& text) {
   out.append(kFieldSize - n, '\0');
 }
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<IpRange> ReadListFile(const std::string& path) {
   std::vector<IpRange> records;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return records;
   std::string bytes;
-  char buffer[8192];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      bytes.clear();  // unreadable: no records
-      break;
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  if (!engine::ReadWholeFile(path, &bytes)) return records;  // missing or unreadable: no records
   std::size_t count = bytes.size() / kRecordSize;
   records.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -78,16 +54,7 @@ std::string EncodeListFile(const std::vector<IpRange>& records) {
 }
 
 bool WriteListFile(const std::string& path, const std::vector<IpRange>& records) {
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, EncodeListFile(records)) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  return engine::ReplaceFile(path, EncodeListFile(records));
 }
 
 ListEditLock::ListEditLock(const std::string& path) {

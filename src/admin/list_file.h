@@ -23,9 +23,9 @@ std::vector<IpRange> ReadListFile(const std::string& path);
 // The file bytes of `records`. A field keeps at most 16 bytes of its text.
 std::string EncodeListFile(const std::vector<IpRange>& records);
 
-// Replaces the file by one holding `records`: a new file is written beside it and
-// renamed over it, so readers see the old list or the new one, never a part, and a
-// failed write leaves the old file. The new file keeps the old one's permissions.
+// Replaces the file by one holding `records`, durably (engine::ReplaceFile): readers see
+// the old list or the new one, never a part, and a failed write leaves the old file. The
+// new file keeps the old one's permissions.
 bool WriteListFile(const std::string& path, const std::vector<IpRange>& records);
 
 // Serialises edits of one list file, across threads and processes: an exclusive

@@ -5,10 +5,10 @@
 
 #include "admin/admin_login.h"
 #include "admin/admin_token.h"
-#include "engine/gbk.h"
 #include "frame/module_url.h"
 #include "frame/query_params.h"
 #include "resources/resources.h"
+#include "text/convert.h"
 
 namespace lawsearch::admin {
 
@@ -113,9 +113,9 @@ frame::Response LoginPage::CheckPassword(const frame::Request& request) {
   }
 
   // The form is GBK; the hash was made from the password as typed in a terminal (UTF-8).
-  std::string password;
-  bool converted = engine::GbkToUtf8(FormField(request.body, "password"), &password);
-  bool ok = converted && VerifyPassword(password, password_hash);
+  text::Converted typed = text::GbkToUtf8(FormField(request.body, "password"));
+  std::string& password = typed.text;
+  bool ok = typed.replaced == 0 && VerifyPassword(password, password_hash);
   if (!ok) {
     throttle_.Finish(address, false, LoginThrottle::Now());
     return Page(403, kWrongPassword);

@@ -15,7 +15,7 @@ FieldTable ParseList(std::span<const FieldListRow> lists, std::string_view name)
   for (const FieldListRow& row : lists) {
     if (ListName(row) != name) continue;
     // The lists were checked when the system was built, so every field parses.
-    ForEachFieldSpec(row.fields, [&](const FieldSpec& f) {
+    ForEachFieldEntry(row.fields, [&](const FieldEntry& f) {
       table.fields.push_back(FieldDescriptor{std::string(f.column), std::string(f.kind),
                                              static_cast<std::int16_t>(f.width),
                                              static_cast<std::int16_t>(f.shown ? 1 : 0),

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/trim.h"
+
 namespace lawsearch::catalogue {
 
 // The field kinds the catalogue knows.
@@ -25,7 +27,7 @@ inline constexpr std::array<std::string_view, 16> kFieldKinds = {
 inline constexpr std::size_t kFieldTextMax = 19;
 
 // One field as written in the notation; views into the notation text.
-struct FieldSpec {
+struct FieldEntry {
   std::string_view code;
   std::string_view column;
   std::string_view kind;
@@ -38,22 +40,16 @@ constexpr bool IsKnownKind(std::string_view kind) {
   return std::find(kFieldKinds.begin(), kFieldKinds.end(), kind) != kFieldKinds.end();
 }
 
-constexpr std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
 // Parses one field; false when it is malformed (a missing part, an unknown kind, a text
 // over 19 bytes, a width that is not a 16-bit number).
-constexpr bool ParseFieldSpec(std::string_view item, FieldSpec* out) {
-  FieldSpec f;
-  item = TrimBlanks(item);
+constexpr bool ParseFieldEntry(std::string_view item, FieldEntry* out) {
+  FieldEntry f;
+  item = text::TrimBlanks(item);
   if (!item.empty() && item.back() == ')') {
     std::size_t open = item.rfind('(');
     if (open == std::string_view::npos) return false;
     f.label = item.substr(open + 1, item.size() - open - 2);
-    item = TrimBlanks(item.substr(0, open));
+    item = text::TrimBlanks(item.substr(0, open));
     if (f.label.empty() || f.label.size() > kFieldTextMax) return false;
   }
   if (!item.empty() && item.back() == '+') {
@@ -83,14 +79,14 @@ constexpr bool ParseFieldSpec(std::string_view item, FieldSpec* out) {
   return true;
 }
 
-// Calls `visit(const FieldSpec&)` for every field of `list` in order. False at the first
+// Calls `visit(const FieldEntry&)` for every field of `list` in order. False at the first
 // malformed field (the fields before it have been visited). An empty list has no fields.
 template <class Visit>
-constexpr bool ForEachFieldSpec(std::string_view list, Visit&& visit) {
-  while (!TrimBlanks(list).empty()) {
+constexpr bool ForEachFieldEntry(std::string_view list, Visit&& visit) {
+  while (!text::TrimBlanks(list).empty()) {
     std::size_t semi = list.find(';');
-    FieldSpec f;
-    if (!ParseFieldSpec(list.substr(0, semi), &f)) return false;
+    FieldEntry f;
+    if (!ParseFieldEntry(list.substr(0, semi), &f)) return false;
     visit(f);
     list = semi == std::string_view::npos ? std::string_view() : list.substr(semi + 1);
   }
@@ -98,7 +94,7 @@ constexpr bool ForEachFieldSpec(std::string_view list, Visit&& visit) {
 }
 
 constexpr bool IsValidFieldList(std::string_view list) {
-  return ForEachFieldSpec(list, [](const FieldSpec&) {});
+  return ForEachFieldEntry(list, [](const FieldEntry&) {});
 }
 
 }  // namespace lawsearch::catalogue

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "engine/engine_admin.h"
+#include "text/ascii_case.h"
 
 namespace lawsearch::catalogue {
 
@@ -24,13 +25,13 @@ constexpr std::string_view kGidColumn = "唯一标志";
 constexpr std::string_view kLinkLibrary = "alf";
 
 bool IsGidColumn(std::string_view column) {
-  return column == kGidColumn || engine::SameName(column, "Gid");
+  return column == kGidColumn || text::SameName(column, "Gid");
 }
 
 bool IsKeyColumn(std::string_view library, std::string_view column) {
   if (library == kLinkLibrary) {
-    return engine::SameName(column, "Gid") || engine::SameName(column, "HtmGid") ||
-           engine::SameName(column, "Tiao");
+    return text::SameName(column, "Gid") || text::SameName(column, "HtmGid") ||
+           text::SameName(column, "Tiao");
   }
   return column == kGidColumn;
 }

@@ -5,16 +5,11 @@
 #include <cstdio>
 
 #include "catalogue/library_schema.h"
+#include "text/find.h"
 
 namespace lawsearch::catalogue {
 
 namespace {
-
-void ReplaceAll(std::string* text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text->find(from); at != std::string::npos; at = text->find(from, at + to.size())) {
-    text->replace(at, from.size(), to);
-  }
-}
 
 std::string Digits(int value, int width) {
   char buf[16];
@@ -28,9 +23,9 @@ void RemoveDots(std::string* text) { text->erase(std::remove(text->begin(), text
 
 std::string FormatDate(std::string_view pattern, const std::tm& date) {
   std::string out(pattern.empty() ? std::string_view("yyyymmdd") : pattern);
-  ReplaceAll(&out, "yyyy", Digits(date.tm_year + 1900, 4));
-  ReplaceAll(&out, "mm", Digits(date.tm_mon + 1, 2));
-  ReplaceAll(&out, "dd", Digits(date.tm_mday, 2));
+  out = text::ReplaceAll(out, "yyyy", Digits(date.tm_year + 1900, 4));
+  out = text::ReplaceAll(out, "mm", Digits(date.tm_mon + 1, 2));
+  out = text::ReplaceAll(out, "dd", Digits(date.tm_mday, 2));
   return out;
 }
 

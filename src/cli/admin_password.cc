@@ -90,11 +90,10 @@ int RunAdminPassword(int argc, char** argv) {
     Say("admin-password: hashing the password failed (out of memory?)");
     return 1;
   }
-  const std::string prefix = "edn15";
   std::string error;
   if (!admin::UpdateSettingsFile(path,
-                                 {{prefix + std::string(admin::kPasswordHashSetting), credentials->password_hash},
-                                  {prefix + std::string(admin::kTokenHashSetting), credentials->token_hash}},
+                                 {{frame::SettingValueName(admin::kPasswordHashSetting), credentials->password_hash},
+                                  {frame::SettingValueName(admin::kTokenHashSetting), credentials->token_hash}},
                                  &error)) {
     Say("admin-password: " + error + "; nothing changed");
     return 1;

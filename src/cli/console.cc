@@ -2,18 +2,18 @@
 
 #include <cstdio>
 
-#include "engine/gbk.h"
+#include "text/convert.h"
 
 namespace lawsearch::cli {
 
 std::string ToConsole(std::string_view gbk) {
-  std::string utf8;
-  if (engine::GbkToUtf8(gbk, &utf8)) return utf8;
-  std::string ascii(gbk);
-  for (char& c : ascii) {
-    if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-  }
-  return ascii;
+  return text::GbkToUtf8(gbk).text;
+}
+
+bool FromConsole(std::string_view utf8, std::string* gbk) {
+  text::Converted converted = text::Utf8ToGbk(utf8);
+  *gbk = std::move(converted.text);
+  return converted.replaced == 0;
 }
 
 void Say(std::string_view message) {

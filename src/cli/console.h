@@ -9,6 +9,10 @@ namespace lawsearch::cli {
 // `gbk` as UTF-8 (bytes that do not convert are shown as '?').
 std::string ToConsole(std::string_view gbk);
 
+// `utf8` (an argument) in GBK; false when a character has no GBK form or the text is
+// not UTF-8.
+bool FromConsole(std::string_view utf8, std::string* gbk);
+
 // Writes "lawsearch: " + `message` + "\n" to stderr; `message` is UTF-8.
 void Say(std::string_view message);
 

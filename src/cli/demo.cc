@@ -5,12 +5,14 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "cli/console.h"
 #include "cli/subcommands.h"
 #include "engine/engine_admin.h"
+#include "engine/files.h"
+#include "frame/extension.h"
+#include "frame/settings.h"
 #include "update/corpus_import.h"
 
 namespace lawsearch::cli {
@@ -31,19 +33,9 @@ std::string NewAccessString() {
   return access;
 }
 
-bool WriteNewFile(const fs::path& path, const std::string& text, fs::perms perms) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out.flush()) return false;
-  }
-  std::error_code ec;
-  fs::permissions(tmp, perms, ec);
-  fs::rename(tmp, path, ec);
-  return !ec;
+// One "edn15<name>=<value>" line of the settings file.
+std::string SettingLine(std::string_view name, const std::string& value) {
+  return frame::SettingValueName(name) + "=" + value + "\r\n";
 }
 
 }  // namespace
@@ -85,21 +77,18 @@ int RunDemo(int argc, char** argv) {
   }
   // The allow list starts empty; the base allow list is the engine directory's.
   fs::path allow = dir / "IpAllowList.ini";
-  if (!fs::exists(allow) && !WriteNewFile(allow, "", fs::perms::owner_read | fs::perms::owner_write |
-                                                        fs::perms::group_read | fs::perms::others_read)) {
-    Say("cannot write " + allow.string());
+  if (!fs::exists(allow) && !engine::ReplaceFile(allow.string(), "", &error)) {
+    Say(error);
     return 1;
   }
 
   // The settings hold the engine access string: readable by the owner only.
-  std::string settings =
-      "[Software\\Velquist]\r\n"
-      "edn15setuppath=" + dir.string() + "\r\n"
-      "edn15engineaccess=" + access + "\r\n"
-      "edn15updateauto=0\r\n"
-      "edn15listen=127.0.0.1:8080\r\n";
-  if (!WriteNewFile(settings_path, settings, fs::perms::owner_read | fs::perms::owner_write)) {
-    Say("cannot write " + settings_path.string());
+  std::string settings = "[" + std::string(frame::kSettingsSection) + "]\r\n" +
+                         SettingLine("setuppath", dir.string()) +
+                         SettingLine(frame::kEngineAccessSetting, access) + SettingLine("updateauto", "0") +
+                         SettingLine("listen", "127.0.0.1:8080");
+  if (!engine::ReplaceFile(settings_path.string(), settings, &error, {.mode = 0600})) {
+    Say(error);
     return 1;
   }
   // The libraries: the sample data, or the given corpus, through the same import.

@@ -8,7 +8,6 @@
 
 #include "cli/console.h"
 #include "cli/subcommands.h"
-#include "engine/gbk.h"
 #include "engine/new_engine.h"
 #include "frame/extension.h"
 #include "frame/query_params.h"
@@ -53,12 +52,12 @@ int RunExpr(int argc, char** argv) {
 
   // Characters typed on the command line arrive as UTF-8; escapes decode to GBK.
   std::string gbk_query;
-  if (!engine::Utf8ToGbk(query, &gbk_query)) {
+  if (!FromConsole(query, &gbk_query)) {
     Say("expr: QUERY is not UTF-8 text that GBK can hold");
     return 2;
   }
   std::string gbk_library;
-  if (!engine::Utf8ToGbk(library, &gbk_library)) gbk_library = library;
+  FromConsole(library, &gbk_library);
 
   const std::string expression = query::AddLibraryCondition(
       query::BuildFormExpression(gbk_library, frame::DecodeQuery("?" + gbk_query)), gbk_library);

@@ -14,7 +14,6 @@
 #include "cli/engine_session.h"
 #include "cli/subcommands.h"
 #include "engine/engine_admin.h"
-#include "engine/gbk.h"
 #include "engine/schema.h"
 
 namespace lawsearch::cli {
@@ -42,7 +41,7 @@ int RunLoad(int argc, char** argv) {
     return app.exit(e);
   }
   std::string table;
-  if (!engine::Utf8ToGbk(table_utf8, &table)) {
+  if (!FromConsole(table_utf8, &table)) {
     Say("load: the table name is not UTF-8 text that GBK can hold");
     return 2;
   }

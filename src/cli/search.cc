@@ -9,7 +9,6 @@
 #include "cli/console.h"
 #include "cli/engine_session.h"
 #include "cli/subcommands.h"
-#include "engine/gbk.h"
 
 namespace lawsearch::cli {
 namespace {
@@ -51,8 +50,8 @@ int RunSearch(int argc, char** argv) {
     return app.exit(e);
   }
   std::string table, sort, expression;
-  if (!engine::Utf8ToGbk(table_utf8, &table) || !engine::Utf8ToGbk(sort_utf8, &sort) ||
-      !engine::Utf8ToGbk(expression_utf8, &expression)) {
+  if (!FromConsole(table_utf8, &table) || !FromConsole(sort_utf8, &sort) ||
+      !FromConsole(expression_utf8, &expression)) {
     Say("search: the arguments are not UTF-8 text that GBK can hold");
     return 2;
   }

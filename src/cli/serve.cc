@@ -16,8 +16,8 @@
 #include "cli/console.h"
 #include "cli/subcommands.h"
 #include "engine/new_engine.h"
-#include "frame/commands/command_table.h"
-#include "frame/commands/dispatch.h"
+#include "commands/command_table.h"
+#include "commands/dispatch.h"
 #include "frame/extension.h"
 #include "frame/module_url.h"
 #include "frame/settings.h"
@@ -62,7 +62,7 @@ long SettingNumber(const frame::Settings& settings, std::string_view name, long 
   char* end = nullptr;
   long value = std::strtol(text.c_str(), &end, 10);
   if (*end != '\0' || value < low || value > high) {
-    Say("setting edn15" + std::string(name) + "=" + text + " is not a number from " + std::to_string(low) +
+    Say("setting " + frame::SettingValueName(name) + "=" + text + " is not a number from " + std::to_string(low) +
         " to " + std::to_string(high) + "; using " + std::to_string(fallback));
     return fallback;
   }
@@ -150,10 +150,10 @@ int RunServe(int argc, char** argv) {
   }
   if (!ext.m_strSetupPath.empty()) site.weblaw_dir = ext.m_strSetupPath + "/weblaw";
   // "/" opens the search form; until that command exists, the library list.
-  if (!frame::commands::FindCommand(frame::commands::Commands(), site.start_command)) {
+  if (!commands::FindCommand(commands::Commands(), site.start_command)) {
     site.start_command = "ShowLibInfo";
   }
-  site.extension = [&ext](const frame::Request& request) { return frame::commands::Dispatch(ext, request); };
+  site.extension = [&ext](const frame::Request& request) { return commands::Dispatch(ext, request); };
   site.routes = ExtraRoutes(ext);
   site.generated = GeneratedAssets(ext);
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/gbk.h"
+#include "text/gbk.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -86,7 +86,7 @@ std::string BuildCharPositions(std::string_view text) {
   std::vector<std::uint64_t> entries;
   entries.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    std::size_t n = GbkCharLength(text, i);
+    std::size_t n = text::CharLength(text, i);
     entries.push_back(static_cast<std::uint64_t>(CodeAt(text, i, n)) << 32 | i);
     i += n;
   }
@@ -119,7 +119,7 @@ std::string BuildCharPositions(std::string_view text) {
 bool PositionsCanCount(std::string_view keyword) {
   if (keyword.empty()) return false;
   for (std::size_t i = 0; i < keyword.size();) {
-    std::size_t n = GbkCharLength(keyword, i);
+    std::size_t n = text::CharLength(keyword, i);
     char c = keyword[i];
     if (n == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
     i += n;
@@ -134,7 +134,7 @@ std::size_t CountWithPositions(std::string_view text, std::string_view positions
   CharList best, first;
   std::size_t best_size = ~std::size_t{0}, best_at = 0;
   for (std::size_t i = 0; i < keyword.size();) {
-    std::size_t n = GbkCharLength(keyword, i);
+    std::size_t n = text::CharLength(keyword, i);
     CharList list = Find(positions, static_cast<std::uint16_t>(CodeAt(keyword, i, n)));
     if (!list.found) return 0;
     if (i == 0) first = list;
@@ -146,11 +146,14 @@ std::size_t CountWithPositions(std::string_view text, std::string_view positions
     }
     i += n;
   }
-  // Text matching a prefix made only of bytes from 0x81 up can only start where a
-  // character starts (each such byte ends a double-byte character, walking back from
-  // the walked character's start); otherwise the start is looked up.
-  bool check_start = false;
-  for (std::size_t i = 0; i < best_at; ++i) check_start |= static_cast<unsigned char>(keyword[i]) < 0x81;
+  // Text matching a prefix made only of lead-range bytes can only start where a
+  // character starts: walking back from the walked character's start, whose first byte
+  // can be a trail byte, each such byte is the trail of a double-byte character (a lead
+  // byte there would pair with the byte after it). Otherwise the start is looked up.
+  bool check_start = best_at > 0 && !text::IsTrailByte(static_cast<unsigned char>(keyword[best_at]));
+  for (std::size_t i = 0; i < best_at; ++i) {
+    check_start |= !text::IsLeadByte(static_cast<unsigned char>(keyword[i]));
+  }
   std::size_t count = 0;
   const unsigned char* p = best.begin;
   std::uint64_t offset = 0;

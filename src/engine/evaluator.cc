@@ -7,8 +7,8 @@
 
 #include "engine/char_positions.h"
 #include "engine/date_value.h"
-#include "engine/gbk.h"
 #include "engine/terms.h"
+#include "text/ascii_case.h"
 
 namespace lawsearch::engine {
 
@@ -191,7 +191,7 @@ std::unique_ptr<CompiledNode> Evaluator::CompileNode(const ExprNode& node, bool 
   if (type == ColumnType::kChar) {
     if (compare) {
       out->mode = Mode::kCharCompare;
-      out->literal = FoldCase(Unescaped(raw));
+      out->literal = text::FoldCase(Unescaped(raw));
       out->positive = false;
       return out;
     }
@@ -360,7 +360,7 @@ DocList Evaluator::EvalChar(CompiledNode& node, const DocList* within) {
       std::string term;
       DocList candidates = Candidates(node.column, p, within, &exact_term, &term);
       for (Xapian::docid d : candidates) {
-        if (MatchWhole(p, FoldCase(snapshot_.Field(d, node.column)))) found.push_back(d);
+        if (MatchWhole(p, text::FoldCase(snapshot_.Field(d, node.column)))) found.push_back(d);
       }
     }
     DocList merged;
@@ -384,7 +384,7 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
       return Scan(within, [&](Xapian::docid d) {
         std::string_view v = snapshot_.Field(d, c);
         if (v.empty()) return false;
-        int cmp = FoldCase(v).compare(node.literal);
+        int cmp = text::FoldCase(v).compare(node.literal);
         switch (node.op) {
           case CompareOp::kLt: return cmp < 0;
           case CompareOp::kLe: return cmp <= 0;
@@ -613,13 +613,13 @@ std::uint32_t CountHits(const std::vector<HitKeyword>& keywords, std::string_vie
   std::uint32_t hits = 0;
   std::string folded;
   for (const HitKeyword& k : keywords) {
-    if (!SameName(k.column, column)) continue;
+    if (!text::SameName(k.column, column)) continue;
     if (k.text) {
       for (const Pattern& p : k.patterns) {
         hits += static_cast<std::uint32_t>(CountOccurrences(p, value, true, std::numeric_limits<std::size_t>::max()));
       }
     } else {
-      if (folded.empty()) folded = FoldCase(value);
+      if (folded.empty()) folded = text::FoldCase(value);
       for (const Pattern& p : k.patterns) {
         if (MatchWhole(p, folded)) {
           ++hits;

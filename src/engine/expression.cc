@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "engine/gbk.h"
 #include "engine/schema.h"
+#include "text/ascii_case.h"
+#include "text/gbk.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -41,7 +42,7 @@ std::vector<Token> Tokenize(std::string_view text) {
       char d = text[i];
       if (!quoted && (IsSpace(d) || d == '(' || d == ')')) break;
       if (d == '\\' && i + 1 < text.size()) {
-        std::size_t n = 1 + GbkCharLength(text, i + 1);
+        std::size_t n = 1 + text::CharLength(text, i + 1);
         word.text.append(text.substr(i, n));
         i += n;
         previous = 'x';
@@ -54,7 +55,7 @@ std::vector<Token> Tokenize(std::string_view text) {
           quoted = true;
         }
       }
-      std::size_t n = GbkCharLength(text, i);
+      std::size_t n = text::CharLength(text, i);
       word.text.append(text.substr(i, n));
       previous = n == 1 ? d : 'x';
       i += n;
@@ -66,7 +67,7 @@ std::vector<Token> Tokenize(std::string_view text) {
 }
 
 bool IsOperatorWord(const Token& t, std::string_view word) {
-  return t.type == Token::Type::kWord && SameName(t.text, word);
+  return t.type == Token::Type::kWord && text::SameName(t.text, word);
 }
 
 class Parser {
@@ -93,8 +94,8 @@ class Parser {
 
   static bool StartsOperand(const Token& t) {
     if (t.type == Token::Type::kOpen) return true;
-    return t.type == Token::Type::kWord && !SameName(t.text, "and") && !SameName(t.text, "or") &&
-           !SameName(t.text, "not");
+    return t.type == Token::Type::kWord && !text::SameName(t.text, "and") && !text::SameName(t.text, "or") &&
+           !text::SameName(t.text, "not");
   }
 
   std::unique_ptr<ExprNode> Binary(ExprNode::Kind kind, std::unique_ptr<ExprNode> l, std::unique_ptr<ExprNode> r) {
@@ -224,13 +225,13 @@ class Parser {
     for (std::size_t i = 0; i < w.size();) {
       char c = w[i];
       if (c == '\\') {
-        i += 1 + (i + 1 < w.size() ? GbkCharLength(w, i + 1) : 0);
+        i += 1 + (i + 1 < w.size() ? text::CharLength(w, i + 1) : 0);
         continue;
       }
       if (c == '\'') return std::string::npos;
       if (c == '=' || c == '<' || c == '>') return i;
       if (c == '!' && i + 1 < w.size() && w[i + 1] == '=') return i;
-      i += GbkCharLength(w, i);
+      i += text::CharLength(w, i);
     }
     return std::string::npos;
   }
@@ -246,7 +247,7 @@ class Parser {
 
 std::string ExpressionError(std::string_view text, std::size_t byte_position, std::string_view reason) {
   std::size_t chars = 0;
-  for (std::size_t i = 0; i < byte_position && i < text.size(); i += GbkCharLength(text, i)) ++chars;
+  for (std::size_t i = 0; i < byte_position && i < text.size(); i += text::CharLength(text, i)) ++chars;
   return "检索表达式第" + std::to_string(chars + 1) + "个字符处有误：" + std::string(reason);
 }
 

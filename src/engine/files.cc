@@ -3,11 +3,12 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <time.h>
 #include <cstdio>
+#include <cstring>
 
 namespace lawsearch::engine {
 
@@ -17,35 +18,69 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   out->clear();
   char buffer[65536];
   ssize_t n;
-  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out->append(buffer, n);
+  while ((n = ::read(fd, buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    out->append(buffer, static_cast<std::size_t>(n));
+  }
   ::close(fd);
   return n == 0;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& data) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+namespace {
+
+bool WriteAll(int fd, std::string_view data) {
   std::size_t done = 0;
   while (done < data.size()) {
     ssize_t n = ::write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ::close(fd);
       return false;
     }
-    done += n;
-  }
-  bool ok = ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) return false;
-  std::string dir = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/'));
-  int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
+    done += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool Fail(std::string* error, const std::string& what, const std::string& path, int code) {
+  if (error) *error = what + " " + path + ": " + std::strerror(code);
+  return false;
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view data, std::string* error, const FileMode& mode) {
+  std::string temp = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return Fail(error, "cannot write beside", path, errno);
+  struct stat old {};
+  bool exists = ::stat(path.c_str(), &old) == 0;
+  bool ok = ::fchmod(fd, exists ? (old.st_mode & 07777) : mode.mode) == 0;
+  if (ok && exists && mode.keep_owner && (old.st_uid != ::geteuid() || old.st_gid != ::getegid())) {
+    ok = ::fchown(fd, old.st_uid, old.st_gid) == 0;
+  }
+  ok = ok && WriteAll(fd, data) && ::fsync(fd) == 0;
+  int code = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    code = errno;
+  }
+  if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    code = errno;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return Fail(error, "cannot write", path, code);
+  }
+  std::size_t slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0) return Fail(error, "cannot sync the directory of", path, errno);
+  ok = ::fsync(dfd) == 0;
+  code = errno;
+  ::close(dfd);
+  return ok || Fail(error, "cannot sync the directory of", path, code);
 }
 
 bool MakeDirectory(const std::string& path) {

@@ -10,12 +10,13 @@
 #include "engine/data_file.h"
 #include "engine/evaluator.h"
 #include "engine/expression.h"
+#include "engine/files.h"
 #include "engine/law_engine_impl.h"
+#include "engine/layout.h"
 #include "engine/mapped_file.h"
 #include "engine/record_pipe.h"
-#include "engine/files.h"
-#include "engine/gbk.h"
-#include "engine/layout.h"
+#include "text/ascii_case.h"
+#include "text/gbk.h"
 
 namespace lawsearch::engine {
 
@@ -87,7 +88,7 @@ void LawEngine::EngineClose(Handle connection) {
 
 std::string LawEngine::EngineErrorText(int buffer_size) {
   if (buffer_size <= 1) return {};
-  return std::string(CutToChars(errors_.Text(), static_cast<std::size_t>(buffer_size - 1)));
+  return std::string(text::CutToChars(errors_.Text(), static_cast<std::size_t>(buffer_size - 1)));
 }
 
 bool LawEngine::CheckConnection(Handle connection, Connection* copy) {
@@ -151,7 +152,7 @@ int LawEngine::ListObjects(Handle connection, Handle* list, ObjectKind kind, std
     };
     if (kind == ObjectKind::kTables) {
       for (const RegistryEntry& e : registry.entries) {
-        if (table != "*" && !table.empty() && !SameName(table, e.name)) continue;
+        if (table != "*" && !table.empty() && !text::SameName(table, e.name)) continue;
         ListEntry entry;
         entry.name = e.name;
         std::int64_t number = 0;
@@ -176,9 +177,9 @@ int LawEngine::ListObjects(Handle connection, Handle* list, ObjectKind kind, std
         auto t = impl_->OpenTable(dir, n, &error);
         if (!t) return Fail(error);
         for (const Column& c : t->schema().columns) {
-          if (!field.empty() && !SameName(field, c.name)) continue;
+          if (!field.empty() && !text::SameName(field, c.name)) continue;
           bool dup = false;
-          for (const std::string& s : seen) dup |= SameName(s, c.name);
+          for (const std::string& s : seen) dup |= text::SameName(s, c.name);
           if (dup) continue;
           seen.push_back(c.name);
           ListEntry entry;

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <set>
 
-#include "engine/gbk.h"
 #include "engine/schema.h"
+#include "text/ascii_case.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -36,7 +36,7 @@ Registry LawEngine::Impl::CurrentRegistry(const std::string& dir) {
 
 std::shared_ptr<Table> LawEngine::Impl::OpenTable(const std::string& dir, const std::string& name,
                                                   std::string* error) {
-  std::string key = FoldCase(name);
+  std::string key = text::FoldCase(name);
   {
     std::lock_guard lock(mutex_);
     auto it = tables_.find(key);

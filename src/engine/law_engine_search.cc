@@ -6,11 +6,11 @@
 
 #include "engine/evaluator.h"
 #include "engine/expression.h"
-#include "engine/gbk.h"
 #include "engine/law_engine.h"
 #include "engine/law_engine_impl.h"
 #include "engine/layout.h"
 #include "engine/sort_order.h"
+#include "text/gbk.h"
 
 namespace lawsearch::engine {
 
@@ -159,7 +159,7 @@ int LawEngine::ReadFieldPart(Handle result, std::string* out, int record, std::s
   if (!set->Field(record, field, &value)) return Fail("记录号或列名无效");
   if (offset < 0 || max_bytes < 0) return Fail("读取位置无效");
   if (static_cast<std::uint64_t>(offset) >= value.size()) return 0;
-  std::string_view part = CutToChars(value.substr(offset), static_cast<std::size_t>(max_bytes));
+  std::string_view part = text::CutToChars(value.substr(offset), static_cast<std::size_t>(max_bytes));
   if (part.empty() && max_bytes > 0) part = value.substr(offset, 1);  // a lone byte that fits nowhere else
   if (out) out->assign(part);
   return static_cast<int>(part.size());

@@ -2,12 +2,13 @@
 
 #include "engine/files.h"
 #include "engine/schema.h"
+#include "text/ascii_case.h"
 
 namespace lawsearch::engine {
 
 const RegistryEntry* Registry::Find(std::string_view name) const {
   for (const RegistryEntry& e : entries) {
-    if (SameName(e.name, name)) return &e;
+    if (text::SameName(e.name, name)) return &e;
   }
   return nullptr;
 }
@@ -83,7 +84,7 @@ bool AddRegistryEntry(const std::string& engine_dir, const RegistryEntry& entry,
 
 bool ValidTableName(std::string_view name) {
   if (name.empty() || name.size() > 64 || name.front() == '.') return false;
-  if (SameName(name, "system")) return false;
+  if (text::SameName(name, "system")) return false;
   for (char c : name) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || c == '/' || c == '\\' || c == ',' || c == ';' || c == ' ' || c == '\t' || c == '*' ||

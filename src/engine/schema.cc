@@ -3,21 +3,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/gbk.h"
+#include "text/ascii_case.h"
+#include "text/convert.h"
+#include "text/trim.h"
 
 namespace lawsearch::engine {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  }
-  return true;
-}
-
 int Schema::Find(std::string_view name) const {
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    if (SameName(columns[i].name, name)) return static_cast<int>(i);
+    if (text::SameName(columns[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -42,7 +36,7 @@ const char* ColumnTypeName(ColumnType type) {
 
 bool ParseColumnType(std::string_view name, ColumnType* type) {
   for (ColumnType t : {ColumnType::kChar, ColumnType::kText, ColumnType::kDate, ColumnType::kNumber}) {
-    if (SameName(name, ColumnTypeName(t))) {
+    if (text::SameName(name, ColumnTypeName(t))) {
       *type = t;
       return true;
     }
@@ -50,29 +44,19 @@ bool ParseColumnType(std::string_view name, ColumnType* type) {
   return false;
 }
 
-namespace {
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
-
 bool ParseSchema(std::string_view text, Schema* schema, std::string* error) {
   Schema out;
   int line_number = 0;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
+    std::string_view line = text::TrimBlanks(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
     ++line_number;
     if (line.empty() || line.front() == '#') continue;
     std::size_t colon = line.rfind(':');
     Column column;
     std::string_view rest = line;
-    if (colon != std::string_view::npos && SameName(Trim(line.substr(colon + 1)), "key")) {
+    if (colon != std::string_view::npos && text::SameName(text::TrimBlanks(line.substr(colon + 1)), "key")) {
       column.key = true;
       rest = line.substr(0, colon);
       colon = rest.rfind(':');
@@ -81,8 +65,8 @@ bool ParseSchema(std::string_view text, Schema* schema, std::string* error) {
       *error = "表结构第" + std::to_string(line_number) + "行格式错误，应为 列名:类型[:key]";
       return false;
     }
-    column.name = std::string(Trim(rest.substr(0, colon)));
-    if (!ParseColumnType(Trim(rest.substr(colon + 1)), &column.type)) {
+    column.name = std::string(text::TrimBlanks(rest.substr(0, colon)));
+    if (!ParseColumnType(text::TrimBlanks(rest.substr(colon + 1)), &column.type)) {
       *error = "表结构第" + std::to_string(line_number) + "行的类型未知（应为 char、text、date 或 number）";
       return false;
     }
@@ -112,12 +96,12 @@ bool ReadSchemaFile(const std::string& path, Schema* schema, std::string* error)
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
-  std::string gbk;
-  if (!Utf8ToGbk(buffer.str(), &gbk)) {
+  text::Converted gbk = text::Utf8ToGbk(buffer.str());
+  if (gbk.replaced > 0) {
     *error = "表结构文件不是有效的 UTF-8 文本";
     return false;
   }
-  return ParseSchema(gbk, schema, error);
+  return ParseSchema(gbk.text, schema, error);
 }
 
 std::string FormatSchema(const Schema& schema) {

@@ -36,7 +36,4 @@ bool ReadSchemaFile(const std::string& path, Schema* schema, std::string* error)
 // The schema text of `schema` (the format ParseSchema reads).
 std::string FormatSchema(const Schema& schema);
 
-// ASCII case-insensitive equality of GBK names (a double-byte character compares as is).
-bool SameName(std::string_view a, std::string_view b);
-
 }  // namespace lawsearch::engine

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "engine/gbk.h"
 #include "engine/schema.h"
+#include "text/ascii_case.h"
 
 namespace lawsearch::engine {
 
@@ -15,7 +15,7 @@ SortOrder ParseSortOrder(std::string_view text) {
   for (char c : text) {
     if (c != ' ' && c != '\t') compact.push_back(c);
   }
-  if (SameName(compact, "RELEVANCE")) {
+  if (text::SameName(compact, "RELEVANCE")) {
     order.relevance = true;
     return order;
   }
@@ -30,7 +30,7 @@ SortOrder ParseSortOrder(std::string_view text) {
       item.remove_prefix(1);
     }
     if (item.empty()) continue;
-    if (SameName(item, "RELEVANCE")) {
+    if (text::SameName(item, "RELEVANCE")) {
       order.relevance = true;
       continue;
     }
@@ -133,7 +133,7 @@ void SortRecords(const SortOrder& order, const std::vector<double>& scores, Resu
         std::string_view t = snapshot.Field(ref.docid, r.column);
         if (!t.empty()) {
           v.present = true;
-          folded.push_back(FoldCase(t.substr(0, 256)));
+          folded.push_back(text::FoldCase(t.substr(0, 256)));
           v.text = folded.back();
         }
       }

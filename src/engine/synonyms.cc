@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "engine/files.h"
-#include "engine/gbk.h"
+#include "text/ascii_case.h"
 
 namespace lawsearch::engine {
 
@@ -33,7 +33,7 @@ std::shared_ptr<const std::map<std::string, std::vector<std::string>>> Synonyms:
         std::string w = line.substr(start, comma - start);
         while (!w.empty() && (w.back() == ' ' || w.back() == '\r' || w.back() == '\t')) w.pop_back();
         while (!w.empty() && (w.front() == ' ' || w.front() == '\t')) w.erase(0, 1);
-        if (!w.empty()) words.push_back(FoldCase(w));
+        if (!w.empty()) words.push_back(text::FoldCase(w));
         start = comma + 1;
       }
       if (words.size() < 2) continue;

@@ -12,9 +12,9 @@
 #include "engine/char_positions.h"
 #include "engine/date_value.h"
 #include "engine/files.h"
-#include "engine/gbk.h"
 #include "engine/layout.h"
 #include "engine/terms.h"
+#include "text/ascii_case.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -200,7 +200,7 @@ bool PrepareRecord(const Schema& schema, std::vector<std::string> values, Prepar
       }
       key += CanonicalNumber(v);
     } else {
-      key += FoldCase(v);
+      key += text::FoldCase(v);
     }
     key += '\x1F';
   }

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/gbk.h"
 #include "engine/table.h"
+#include "text/ascii_case.h"
+#include "text/gbk.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -13,7 +14,7 @@ char ColumnByte(int column) { return static_cast<char>(0x01 + column); }
 
 // A character as a number: one byte below 0x100, two bytes as (lead << 8) | trail.
 std::uint32_t CharCode(std::string_view text, std::size_t i, std::size_t n) {
-  if (n == 1) return static_cast<unsigned char>(FoldAscii(text[i]));
+  if (n == 1) return static_cast<unsigned char>(text::FoldAscii(text[i]));
   return (static_cast<unsigned char>(text[i]) << 8) | static_cast<unsigned char>(text[i + 1]);
 }
 
@@ -27,7 +28,7 @@ void AppendChar(std::uint32_t code, std::string* out) {
 std::vector<std::string_view> SplitChars(std::string_view folded) {
   std::vector<std::string_view> chars;
   for (std::size_t i = 0; i < folded.size();) {
-    std::size_t n = GbkCharLength(folded, i);
+    std::size_t n = text::CharLength(folded, i);
     chars.push_back(folded.substr(i, n));
     i += n;
   }
@@ -79,7 +80,7 @@ void IndexValue(int column, ColumnType type, std::string_view value, Xapian::Doc
   }
   if (type == ColumnType::kDate) return;
   if (type == ColumnType::kChar && !value.empty() && value.size() <= kMaxExactBytes) {
-    doc->add_boolean_term(ExactTerm(column, FoldCase(value)));
+    doc->add_boolean_term(ExactTerm(column, text::FoldCase(value)));
   }
   // Codes of characters (high bit clear) and pairs (high bit set), sorted, then counted.
   std::vector<std::uint64_t> codes;
@@ -87,7 +88,7 @@ void IndexValue(int column, ColumnType type, std::string_view value, Xapian::Doc
   std::uint32_t previous = 0;
   bool have_previous = false;
   for (std::size_t i = 0; i < value.size();) {
-    std::size_t n = GbkCharLength(value, i);
+    std::size_t n = text::CharLength(value, i);
     std::uint32_t code = CharCode(value, i, n);
     codes.push_back(code);
     if (have_previous) codes.push_back((1ull << 40) | (static_cast<std::uint64_t>(previous) << 16) | code);

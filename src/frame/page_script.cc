@@ -1,20 +1,16 @@
 #include "frame/page_script.h"
 
+#include "text/gbk.h"
+
 namespace lawsearch::frame {
-namespace {
-
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
-bool IsTrailByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFE); }
-
-}  // namespace
 
 std::string EscapeScriptString(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 8 + 4);
   for (std::size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsLeadByte(c)) {
-      if (i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+    if (text::IsLeadByte(c)) {
+      if (text::CharLength(text, i) == 2) {
         out.append(text.substr(i, 2));
         ++i;
       } else {

@@ -1,57 +1,12 @@
 #include "frame/query_params.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include "text/convert.h"
 
 namespace lawsearch::frame {
 namespace {
 
-// Converts single UTF-16 code units to GBK (code page 936); opened on first use, so a
-// query without "%u" escapes costs nothing.
-class Utf16ToGbk {
- public:
-  Utf16ToGbk() = default;
-  ~Utf16ToGbk() {
-    if (cd_ != kClosed) iconv_close(cd_);
-  }
-  Utf16ToGbk(const Utf16ToGbk&) = delete;
-  Utf16ToGbk& operator=(const Utf16ToGbk&) = delete;
-
-  // Appends the GBK bytes of `unit`; "?" when code page 936 has no such character
-  // (lone surrogates included). The unit 0 appends nothing.
-  void Append(std::uint16_t unit, std::string& out) {
-    if (unit == 0) return;
-    if (unit < 0x80) {
-      out.push_back(static_cast<char>(unit));
-      return;
-    }
-    if (cd_ == kClosed) cd_ = iconv_open("CP936", "UTF-16LE");
-    if (cd_ == kClosed) {
-      out.push_back(kDefaultChar);
-      return;
-    }
-    char in[2] = {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    char bytes[8];
-    char* in_ptr = in;
-    size_t in_left = sizeof in;
-    char* out_ptr = bytes;
-    size_t out_left = sizeof bytes;
-    size_t rc = iconv(cd_, &in_ptr, &in_left, &out_ptr, &out_left);
-    // Forget any half surrogate the converter may be holding.
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (rc == static_cast<size_t>(-1) || out_ptr == bytes) {
-      out.push_back(kDefaultChar);
-      return;
-    }
-    out.append(bytes, out_ptr);
-  }
-
- private:
-  static inline const iconv_t kClosed = reinterpret_cast<iconv_t>(-1);
-  static constexpr char kDefaultChar = '?';
-  iconv_t cd_ = kClosed;
-};
+// What a unit without a GBK form becomes: the code page's default character.
+constexpr std::string_view kDefaultChar = "?";
 
 int HexDigit(char c) {
   if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -84,25 +39,31 @@ std::string DecodeRawQuery(std::string_view raw) {
 std::string PercentDecode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  Utf16ToGbk converter;
+  // "%u" escapes in a row are converted together: one converter for the run.
+  std::u16string units;
+  auto flush_units = [&] {
+    if (units.empty()) return;
+    out += text::Utf16UnitsToGbk(units, kDefaultChar).text;
+    units.clear();
+  };
   std::size_t i = 0;
   while (i < text.size()) {
+    if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'u') {
+      units.push_back(static_cast<char16_t>(HexValue(text.substr(i + 2, 4), 4)));
+      i += 6;
+      continue;
+    }
+    flush_units();
     if (text[i] != '%') {
       out.push_back(text[i]);
       ++i;
       continue;
     }
-    if (i + 1 < text.size() && text[i + 1] == 'u') {
-      std::string_view digits = text.substr(i + 2, 4);
-      converter.Append(HexValue(digits, 4), out);
-      i += 6;
-    } else {
-      std::string_view digits = text.substr(i + 1, 2);
-      std::uint16_t byte = HexValue(digits, 2);
-      if (byte != 0) out.push_back(static_cast<char>(byte));
-      i += 3;
-    }
+    std::uint16_t byte = HexValue(text.substr(i + 1, 2), 2);
+    if (byte != 0) out.push_back(static_cast<char>(byte));
+    i += 3;
   }
+  flush_units();
   return out;
 }
 

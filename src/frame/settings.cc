@@ -7,31 +7,42 @@
 #include <fstream>
 #include <iterator>
 
+#include "text/ascii_case.h"
+#include "text/convert.h"
+#include "text/trim.h"
+
 namespace lawsearch::frame {
 
 namespace {
 
-constexpr std::string_view kSection = "Software\\Velquist";
-constexpr std::string_view kPrefix = "edn15";
 // Time stamps older than this (seconds) are taken to change with every write.
 constexpr long kRacySeconds = 2;
 
-// Value names match without regard to ASCII case, as registry value names do.
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+}  // namespace
+
+std::string SettingValueName(std::string_view name) {
+  std::string full(kSettingPrefix);
+  full += name;
+  return full;
+}
+
+SettingsLine ReadSettingsLine(std::string_view line) {
+  SettingsLine out;
+  line = text::TrimBlanks(line);
+  if (line.empty() || line.front() == ';' || line.front() == '#') return out;
+  if (line.front() == '[') {
+    out.kind = SettingsLine::Kind::kSection;
+    std::size_t close = line.find(']');
+    if (close != std::string_view::npos) out.name = text::TrimBlanks(line.substr(1, close - 1));
+    return out;
   }
+  std::size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return out;
+  out.kind = SettingsLine::Kind::kValue;
+  out.name = text::TrimBlanks(line.substr(0, eq));
+  out.value = text::TrimBlanks(line.substr(eq + 1));
   return out;
 }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 Settings::Settings(std::string path) : path_(std::move(path)) {}
 
@@ -45,21 +56,17 @@ std::map<std::string, std::string> Settings::Parse(std::string_view text) {
   std::map<std::string, std::string> values;
   bool in_section = false;
   // A UTF-8 byte order mark would hide the first line's name.
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  text = text::WithoutByteOrderMark(text);
   while (!text.empty()) {
-    size_t end = text.find('\n');
-    std::string_view line = Trim(text.substr(0, end));
+    std::size_t end = text.find('\n');
+    SettingsLine line = ReadSettingsLine(text.substr(0, end));
     text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
-    if (line.front() == '[') {
-      size_t close = line.find(']');
-      in_section = close != std::string_view::npos && Trim(line.substr(1, close - 1)) == kSection;
-      continue;
+    if (line.kind == SettingsLine::Kind::kSection) {
+      in_section = line.name == kSettingsSection;
+    } else if (line.kind == SettingsLine::Kind::kValue && in_section) {
+      // Value names match without regard to ASCII case, as registry value names do.
+      values[text::FoldCase(line.name)] = std::string(line.value);
     }
-    if (!in_section) continue;
-    size_t eq = line.find('=');
-    if (eq == std::string_view::npos) continue;
-    values[Lower(Trim(line.substr(0, eq)))] = std::string(Trim(line.substr(eq + 1)));
   }
   return values;
 }
@@ -95,7 +102,7 @@ void Settings::Refresh() const {
 }
 
 std::string Settings::Lookup(std::string_view name) const {
-  auto it = values_.find(Lower(std::string(kPrefix) + std::string(name)));
+  auto it = values_.find(text::FoldCase(SettingValueName(name)));
   if (it == values_.end() || it->second.size() >= kSettingValueLimit) return {};
   return it->second;
 }

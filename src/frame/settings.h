@@ -50,4 +50,24 @@ class Settings {
 // Values of at least this many bytes cannot be read (a 255-byte buffer with terminator).
 inline constexpr std::size_t kSettingValueLimit = 255;
 
+// The section whose values are the settings, and the prefix of their value names.
+inline constexpr std::string_view kSettingsSection = "Software\\Velquist";
+inline constexpr std::string_view kSettingPrefix = "edn15";
+
+// The value name of setting `name`: "edn15" + name.
+std::string SettingValueName(std::string_view name);
+
+// One line of a settings file, as both the reader and the writer of the file see it.
+// Blanks around names and values do not count. A line starting with "[" opens the
+// section named up to the first "]" (an empty name, and so no section of ours, when it
+// has none); a "name=value" line is a value; blank lines, lines starting with ";" or
+// "#" and lines without "=" are other lines.
+struct SettingsLine {
+  enum class Kind { kOther, kSection, kValue };
+  Kind kind = Kind::kOther;
+  std::string_view name;   // of the section or the value
+  std::string_view value;  // of a value line
+};
+SettingsLine ReadSettingsLine(std::string_view line);
+
 }  // namespace lawsearch::frame

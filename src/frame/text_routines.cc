@@ -60,11 +60,6 @@ std::int32_t LastIndexOf(std::string_view text, std::string_view pattern) {
   return static_cast<std::int32_t>(last);
 }
 
-bool IsGbkHanzi(unsigned char first, unsigned char second) {
-  if (first >= 0xA1 && first <= 0xFE && second >= 0xA1 && second <= 0xFE) return true;
-  return first == 0xE9 && second == 0x46;
-}
-
 IntArrayBundle::IntArrayBundle(std::int32_t n) : count(n) {
   if (n < 1) return;
   std::size_t size = static_cast<std::size_t>(n);

@@ -31,10 +31,6 @@ std::string FirstListCode(std::string_view value);
 // first match is absent or at the very start of `text`.
 std::int32_t LastIndexOf(std::string_view text, std::string_view pattern);
 
-// True for a GBK pair counted as a Chinese character: both bytes in 0xA1-0xFE, or the
-// pair 0xE9 0x46.
-bool IsGbkHanzi(unsigned char first, unsigned char second);
-
 // Rows of one search held as columns: a signed 16-bit key column, kept in ascending
 // order by its filler so that FindRun can search it, and three signed 32-bit columns.
 // All are zero-filled; with a count below 1 every column is empty.

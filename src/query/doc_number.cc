@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "query/gbk_chars.h"
+#include "text/find.h"
 
 namespace lawsearch::query {
 
@@ -11,12 +11,12 @@ std::string NormaliseDocNumber(std::string_view input) {
   if (text.size() < 2) return text;
 
   static constexpr std::array<std::string_view, 6> kAsciiBrackets = {"[", "]", "<", ">", "{", "}"};
-  for (std::string_view c : kAsciiBrackets) text = ReplaceChars(text, c, " ");
+  for (std::string_view c : kAsciiBrackets) text = text::ReplaceAll(text, c, " ");
 
   static constexpr std::array<std::string_view, 23> kWideMarks = {
       "第", "号", "发", "［", "］", "（", "）", "【", "】", "十", "百", "千",
       "万", "く", "《", "》", "＜", "＞", "〔", "〕", "×", "／", "—"};
-  for (std::string_view c : kWideMarks) text = ReplaceChars(text, c, " ");
+  for (std::string_view c : kWideMarks) text = text::ReplaceAll(text, c, " ");
 
   static constexpr std::array<std::string_view, 10> kWideDigits = {"１", "２", "３", "４", "５",
                                                                    "６", "７", "８", "９", "０"};
@@ -24,11 +24,11 @@ std::string NormaliseDocNumber(std::string_view input) {
                                                                  "六", "七", "八", "九", "零"};
   static constexpr std::string_view kDigits = "1234567890";
   for (std::size_t i = 0; i < kDigits.size(); ++i) {
-    text = ReplaceChars(text, kWideDigits[i], kDigits.substr(i, 1));
-    text = ReplaceChars(text, kNumerals[i], kDigits.substr(i, 1));
+    text = text::ReplaceAll(text, kWideDigits[i], kDigits.substr(i, 1));
+    text = text::ReplaceAll(text, kNumerals[i], kDigits.substr(i, 1));
   }
 
-  text = ReplaceChars(ReplaceChars(text, "(", " "), ")", " ");
+  text = text::ReplaceAll(text::ReplaceAll(text, "(", " "), ")", " ");
 
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) {
@@ -39,8 +39,8 @@ std::string NormaliseDocNumber(std::string_view input) {
 
   // Trimmed before the full-width space is mapped, so a full-width space at either end
   // stays as one ASCII space.
-  text = ReplaceChars(text, "　", " ");
-  while (text.find("  ") != std::string::npos) text = ReplaceChars(text, "  ", " ");
+  text = text::ReplaceAll(text, "　", " ");
+  while (text.find("  ") != std::string::npos) text = text::ReplaceAll(text, "  ", " ");
   return text;
 }
 

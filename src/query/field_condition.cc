@@ -2,16 +2,17 @@
 
 #include "frame/query_params.h"
 #include "query/doc_number.h"
-#include "query/gbk_chars.h"
 #include "query/keyword_parser.h"
 #include "query/source_filter.h"
+#include "text/find.h"
+#include "text/gbk.h"
 
 namespace lawsearch::query {
 namespace {
 
 // A form value, every byte of it part of a whole character.
 std::string Param(std::string_view name, std::string_view query) {
-  return WholeGbkChars(frame::GetQueryParam(name, query));
+  return text::WholeChars(frame::GetQueryParam(name, query));
 }
 
 std::string Concat(std::initializer_list<std::string_view> parts) {
@@ -22,14 +23,14 @@ std::string Concat(std::initializer_list<std::string_view> parts) {
 
 // "[" and "]" are pattern characters of the engine; typed brackets are searched as such.
 std::string EscapeBrackets(std::string_view value) {
-  return ReplaceChars(ReplaceChars(value, "[", "\\["), "]", "\\]");
+  return text::ReplaceAll(text::ReplaceAll(value, "[", "\\["), "]", "\\]");
 }
 
 // In a short-text pattern "," separates alternatives, and a space or parenthesis ends the
 // value; typed ones are searched as such (合同,协议 is no pair of alternatives).
 std::string EscapePatternValue(std::string_view value) {
   std::string out(value);
-  for (std::string_view c : {",", " ", "(", ")"}) out = ReplaceChars(out, c, "\\" + std::string(c));
+  for (std::string_view c : {",", " ", "(", ")"}) out = text::ReplaceAll(out, c, "\\" + std::string(c));
   return out;
 }
 
@@ -37,7 +38,7 @@ std::string CharCondition(std::string_view column, std::string_view code, std::s
   if (code == "fwzh") value = NormaliseDocNumber(value);
   value = EscapeBrackets(value);
   // Spaces and parentheses of keyword input are the parser's; only "," stays literal.
-  if (code == "name" || code == "fwzh") return ParseKeywordExpression(column, ReplaceChars(value, ",", "\\,"));
+  if (code == "name" || code == "fwzh") return ParseKeywordExpression(column, text::ReplaceAll(value, ",", "\\,"));
   return Concat({column, "=%", EscapePatternValue(value), "%"});
 }
 
@@ -78,10 +79,10 @@ std::string BuildFieldCondition(std::string_view column, std::string_view code,
   if (kind == "int") return Concat({column, "=", value});
   if (kind == "list_Sorttype") return SortTypeCondition(column, value);
   if (kind == "list_muti") {
-    value = ReplaceChars(ReplaceChars(value, ",", "%#%,%#"), "*", "%");
+    value = text::ReplaceAll(text::ReplaceAll(value, ",", "%#%,%#"), "*", "%");
     return Concat({"(", column, "=%#", value, "%#%)"});
   }
-  if (kind == "list_muti2") return Concat({"(", column, "=%", ReplaceChars(value, ",", "%,%"), "%)"});
+  if (kind == "list_muti2") return Concat({"(", column, "=%", text::ReplaceAll(value, ",", "%,%"), "%)"});
   if (kind == "list_laiyuan") return BuildSourceFilter(kind, value);
   if (kind == "list_jingxuan") return BuildSelectionFilter(kind, value);
   if (kind == "GSJG") return value == "1" ? "(全文=人民检察院)" : "(全文!=人民检察院)";

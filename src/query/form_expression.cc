@@ -2,7 +2,7 @@
 
 #include "catalogue/catalogue.h"
 #include "query/field_condition.h"
-#include "query/gbk_chars.h"
+#include "text/find.h"
 
 namespace lawsearch::query {
 
@@ -26,7 +26,7 @@ std::string AddLibraryCondition(std::string_view expression, std::string_view li
   const std::string_view extra = LibraryCondition(library);
   if (extra.empty()) return std::string(expression);
   if (expression.empty()) return std::string(extra);
-  if (FindChars(expression, extra) != std::string_view::npos) return std::string(expression);
+  if (text::Find(expression, extra) != std::string_view::npos) return std::string(expression);
   return std::string(expression).append(" and ").append(extra);
 }
 

@@ -3,7 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "query/gbk_chars.h"
+#include "text/find.h"
+#include "text/gbk.h"
 
 namespace lawsearch::query {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // gives empty output.
 std::string QuoteOperands(std::string_view input) {
   if (input.empty()) return {};
-  const std::string whole = WholeGbkChars(input);
+  const std::string whole = text::WholeChars(input);
   input = whole;
 
   const std::size_t first = input.find_first_not_of(' ');
@@ -57,7 +58,7 @@ std::string QuoteOperands(std::string_view input) {
       {"\"(\"", "(\""},
       {"\")\"", "\")"},
   }};
-  for (const auto& [from, to] : kSteps) text = ReplaceChars(text, from, to);
+  for (const auto& [from, to] : kSteps) text = text::ReplaceAll(text, from, to);
   return text;
 }
 
@@ -67,9 +68,9 @@ bool HasOperatorToken(std::string_view text) {
   static constexpr std::array<std::string_view, 9> kTokens = {"and", "or", "not", "*", "+",
                                                              "-",   "!",  "&",   "|"};
   if (text.empty()) return false;
-  const std::size_t second = GbkCharLength(text, 0);
+  const std::size_t second = text::CharLength(text, 0);
   for (std::string_view token : kTokens) {
-    if (FindChars(text, token, second) != std::string_view::npos) return true;
+    if (text::Find(text, token, second) != std::string_view::npos) return true;
   }
   return false;
 }

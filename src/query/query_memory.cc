@@ -2,7 +2,7 @@
 
 #include "frame/extension.h"
 #include "frame/query_params.h"
-#include "query/gbk_chars.h"
+#include "text/find.h"
 
 namespace lawsearch::query {
 namespace {
@@ -11,11 +11,11 @@ constexpr std::string_view kKeyPrefix = "PreSelectId";
 
 // The stored form holds neither separator of the memory.
 std::string EncodeStored(std::string_view query) {
-  return ReplaceChars(ReplaceChars(query, "=", "###"), "&", "$$$");
+  return text::ReplaceAll(text::ReplaceAll(query, "=", "###"), "&", "$$$");
 }
 
 std::string DecodeStored(std::string_view stored) {
-  return ReplaceChars(ReplaceChars(stored, "###", "="), "$$$", "&");
+  return text::ReplaceAll(text::ReplaceAll(stored, "###", "="), "$$$", "&");
 }
 
 // The parameters remembered under `id`, restored; the caller holds the lock.
@@ -39,7 +39,7 @@ std::string RememberQuery(QueryMemory memory, std::string_view query, std::strin
 
   // Only the key followed by "=" is cut, so PreSelectId550= survives storing id 55.
   const std::string key = std::string(kKeyPrefix).append(select_id).append("=");
-  if (memory.text.find(key) != std::string::npos) memory.text = ReplaceChars(memory.text, key, "");
+  if (memory.text.find(key) != std::string::npos) memory.text = text::ReplaceAll(memory.text, key, "");
   if (memory.text.size() > kQueryMemoryLimit) memory.text.clear();
   memory.text.append("&").append(key).append(EncodeStored(result));
   return result;

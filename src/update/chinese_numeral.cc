@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "update/gbk_scan.h"
+#include "text/find.h"
 
 namespace lawsearch::update {
 namespace {
@@ -91,13 +91,13 @@ std::size_t ParseLeadingDate(std::string_view text, char out[11]) {
   out[0] = 0;
   std::size_t n = 0;
   long year = ParseLeadingNumber(text, &n);
-  if (year < 1000 || year > 2999 || !StartsWith(text.substr(n), "年")) return 0;
+  if (year < 1000 || year > 2999 || !text::StartsWith(text.substr(n), "年")) return 0;
   std::size_t pos = n + 2;
   long month = ParseLeadingNumber(text.substr(pos), &n);
-  if (month < 1 || month > 12 || !StartsWith(text.substr(pos + n), "月")) return 0;
+  if (month < 1 || month > 12 || !text::StartsWith(text.substr(pos + n), "月")) return 0;
   pos += n + 2;
   long day = ParseLeadingNumber(text.substr(pos), &n);
-  if (day < 1 || day > 31 || !StartsWith(text.substr(pos + n), "日")) return 0;
+  if (day < 1 || day > 31 || !text::StartsWith(text.substr(pos + n), "日")) return 0;
   pos += n + 2;
   std::snprintf(out, 11, "%04ld.%02ld.%02ld", year, month, day);
   return pos;

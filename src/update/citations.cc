@@ -1,7 +1,8 @@
 #include "update/citations.h"
 
+#include "text/find.h"
+#include "text/trim.h"
 #include "update/chinese_numeral.h"
-#include "update/gbk_scan.h"
 
 namespace lawsearch::update {
 namespace {
@@ -13,10 +14,10 @@ constexpr std::string_view kPrc = "中华人民共和国";
 // Reads "第N条" at the start of `text`; returns N and sets *length, or 0.
 long ReadArticle(std::string_view text, std::size_t* length) {
   *length = 0;
-  if (!StartsWith(text, "第")) return 0;
+  if (!text::StartsWith(text, "第")) return 0;
   std::size_t n = 0;
   long value = ParseLeadingNumber(text.substr(2), &n);
-  if (value <= 0 || !StartsWith(text.substr(2 + n), "条")) return 0;
+  if (value <= 0 || !text::StartsWith(text.substr(2 + n), "条")) return 0;
   *length = 4 + n;
   return value;
 }
@@ -25,19 +26,19 @@ long ReadArticle(std::string_view text, std::size_t* length) {
 std::size_t SkipQualifiers(std::string_view text) {
   std::size_t pos = 0;
   while (true) {
-    if (StartsWith(text.substr(pos), "之")) {
+    if (text::StartsWith(text.substr(pos), "之")) {
       std::size_t n = 0;
       if (ParseLeadingNumber(text.substr(pos + 2), &n) > 0) {
         pos += 2 + n;
         continue;
       }
     }
-    if (StartsWith(text.substr(pos), "第")) {
+    if (text::StartsWith(text.substr(pos), "第")) {
       std::size_t n = 0;
       std::string_view rest = text.substr(pos + 2);
       if (ParseLeadingNumber(rest, &n) > 0 &&
-          (StartsWith(rest.substr(n), "款") || StartsWith(rest.substr(n), "项") ||
-           StartsWith(rest.substr(n), "目"))) {
+          (text::StartsWith(rest.substr(n), "款") || text::StartsWith(rest.substr(n), "项") ||
+           text::StartsWith(rest.substr(n), "目"))) {
         pos += 4 + n;
         continue;
       }
@@ -50,8 +51,8 @@ std::size_t SkipQualifiers(std::string_view text) {
 std::size_t SkipNote(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size() && text[pos] == ' ') ++pos;
-  if (!StartsWith(text.substr(pos), "（")) return 0;
-  std::size_t close = GbkFind(text, "）", pos);
+  if (!text::StartsWith(text.substr(pos), "（")) return 0;
+  std::size_t close = text::Find(text, "）", pos);
   if (close == std::string_view::npos || close - pos > 80) return 0;
   pos = close + 2;
   while (pos < text.size() && text[pos] == ' ') ++pos;
@@ -64,14 +65,14 @@ std::vector<Citation> FindCitations(std::string_view text) {
   std::vector<Citation> result;
   std::size_t pos = 0;
   while (true) {
-    std::size_t open = GbkFind(text, kOpen, pos);
+    std::size_t open = text::Find(text, kOpen, pos);
     if (open == std::string_view::npos) break;
-    std::size_t close = GbkFind(text, kClose, open + 2);
+    std::size_t close = text::Find(text, kClose, open + 2);
     if (close == std::string_view::npos) break;
     std::string_view title = text.substr(open + 2, close - open - 2);
     pos = close + 2;
     // A nested 《 before the 》 belongs to a title of its own.
-    std::size_t nested = GbkFind(title, kOpen);
+    std::size_t nested = text::Find(title, kOpen);
     if (nested != std::string_view::npos) {
       pos = open + 2 + nested;
       continue;
@@ -91,7 +92,7 @@ std::vector<Citation> FindCitations(std::string_view text) {
                                       std::string_view("及"), std::string_view("以及"),
                                       std::string_view("或者"), std::string_view("或"),
                                       std::string_view("至")}) {
-        if (StartsWith(rest, joiner)) {
+        if (text::StartsWith(rest, joiner)) {
           sep = joiner.size();
           break;
         }
@@ -105,9 +106,9 @@ std::vector<Citation> FindCitations(std::string_view text) {
 }
 
 std::string TitleKey(std::string_view title) {
-  title = TrimGbk(title);
-  if (StartsWith(title, kPrc)) title.remove_prefix(kPrc.size());
-  return std::string(TrimGbk(title));
+  title = text::TrimWide(title);
+  if (text::StartsWith(title, kPrc)) title.remove_prefix(kPrc.size());
+  return std::string(text::TrimWide(title));
 }
 
 void LawTitleIndex::Add(std::string_view title, std::uint32_t gid, std::string_view date) {

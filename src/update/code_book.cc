@@ -3,7 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "update/gbk_scan.h"
+#include "text/find.h"
+#include "text/gbk.h"
 
 namespace lawsearch::update {
 namespace {
@@ -74,14 +75,14 @@ int LevelGroup(std::string_view level) {
 
 std::string BodyCodeFor(std::string_view name) {
   for (const Code& c : kBodies) {
-    if (GbkFind(name, c.text) != std::string_view::npos) return std::string(c.code);
+    if (text::Find(name, c.text) != std::string_view::npos) return std::string(c.code);
   }
   return {};
 }
 
 std::string ProvinceCode(std::string_view province) {
   for (const Code& c : kProvinces) {
-    if (StartsWith(province, c.text)) return std::string(c.code);
+    if (text::StartsWith(province, c.text)) return std::string(c.code);
   }
   return {};
 }
@@ -106,8 +107,8 @@ std::string ListFieldsJs(const CodeBook& book) {
   // and quotes; so texts must not carry those characters or line breaks.
   auto clean = [](std::string_view text) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); i += GbkCharLength(static_cast<unsigned char>(text[i]))) {
-      std::size_t n = GbkCharLength(static_cast<unsigned char>(text[i]));
+    for (std::size_t i = 0; i < text.size(); i += text::CharLength(text, i)) {
+      std::size_t n = text::CharLength(text, i);
       if (n == 1 && std::string_view(",\"'{}[] \t\r\n\\").find(text[i]) != std::string_view::npos) continue;
       out.append(text.substr(i, n));
     }

@@ -15,9 +15,10 @@
 
 #include "catalogue/library_schema.h"
 #include "engine/engine_admin.h"
+#include "engine/files.h"
 #include "engine/new_engine.h"
+#include "text/convert.h"
 #include "update/corpus_reader.h"
-#include "update/gbk_convert.h"
 #include "update/loaded_state.h"
 #include "update/sample_generator.h"
 
@@ -56,7 +57,7 @@ std::string Today(const char* format) {
 }
 
 // The engine's error text as UTF-8 for messages.
-std::string EngineError(engine::Engine& engine) { return GbkToUtf8(engine.EngineErrorText(256)); }
+std::string EngineError(engine::Engine& engine) { return text::GbkToUtf8(engine.EngineErrorText(256)).text; }
 
 // Reads `column` of every record of `table` as text. False when the search fails.
 bool ReadColumn(engine::Engine& engine, engine::Handle connection, std::string_view table,
@@ -226,24 +227,11 @@ bool RecordUpdate(engine::Engine& engine, engine::Handle connection, const std::
   return true;
 }
 
+// Replaces the file at `path` (durably), making its folder when it is missing.
 bool WriteFileAtomically(const std::string& path, const std::string& text, std::string* error) {
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out.flush()) {
-      *error = "cannot write " + temp;
-      return false;
-    }
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    *error = "cannot write " + path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return engine::ReplaceFile(path, text, error);
 }
 
 // Case categories are folder names; each gets a stable three-digit code.
@@ -252,7 +240,7 @@ void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBo
     if (r.library != "cas") continue;
     for (auto& [column, value] : r.fields) {
       if (column != "类别" || value.empty() || value[0] == '#') continue;
-      std::uint32_t number = gids->Number("cas.sort_id", GbkToUtf8(value));
+      std::uint32_t number = gids->Number("cas.sort_id", text::GbkToUtf8(value).text);
       char code[16];
       std::snprintf(code, sizeof code, "%03u", number);
       codes->Use("cas", "sort_id", code, value);
@@ -431,7 +419,7 @@ bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::
   if (!ListCorpus(corpus_dir, &listing, error)) return false;
   summary->skipped_files = listing.skipped;
   if (listing.files.empty()) {
-    *error = corpus_dir + " holds no law texts in the corpus layout (" + GbkToUtf8("宪法/, 行政法规/, DLC/, 案例/") + ", ...)";
+    *error = corpus_dir + " holds no law texts in the corpus layout (" + text::GbkToUtf8("宪法/, 行政法规/, DLC/, 案例/").text + ", ...)";
     return false;
   }
   const std::size_t total = listing.files.size();

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "update/gbk_convert.h"
-#include "update/gbk_scan.h"
+#include "text/convert.h"
+#include "text/find.h"
 #include "update/law_text.h"
 #include "update/law_text_html.h"
 
@@ -59,7 +59,7 @@ std::string ListValue(std::string_view code) { return code.empty() ? std::string
 
 bool ClassifyCorpusPath(const std::string& relative_path, CorpusFile* file) {
   // Folder names are matched as GBK, as the texts are.
-  std::vector<std::string> parts = SplitPath(Utf8ToGbk(relative_path).text);
+  std::vector<std::string> parts = SplitPath(text::Utf8ToGbk(relative_path).text);
   if (parts.size() < 2) return false;
   const std::string& name = parts.back();
   if (name.size() < 4 || name.substr(name.size() - 3) != ".md" || name == "_index.md") return false;
@@ -104,7 +104,7 @@ bool ClassifyCorpusPath(const std::string& relative_path, CorpusFile* file) {
 
 CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8) {
   CorpusRecord result;
-  GbkText gbk = Utf8ToGbk(utf8);
+  text::Converted gbk = text::Utf8ToGbk(text::WithoutByteOrderMark(utf8));
   result.replaced = gbk.replaced;
   LawText text = ParseLawText(gbk.text);
   ImportRecord& r = result.record;
@@ -113,7 +113,7 @@ CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8) {
   r.title = text.title;
   if (r.title.empty()) {
     // No title line: the file name without its date and extension.
-    std::string name = Utf8ToGbk(fs::path(file.path).stem().string()).text;
+    std::string name = text::Utf8ToGbk(fs::path(file.path).stem().string()).text;
     std::size_t paren = name.rfind('(');
     r.title = paren != std::string::npos && paren > 0 ? name.substr(0, paren) : name;
   }
@@ -136,15 +136,15 @@ CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8) {
     std::string body_code = file.body_code;
     std::string info = text.info_lines.empty() ? std::string() : text.info_lines.front();
     if (file.level == "XA01") {
-      body_code = BodyCodeFor(GbkFind(info, "常务委员会") != std::string_view::npos ? "全国人民代表大会常务委员会"
+      body_code = BodyCodeFor(text::Find(info, "常务委员会") != std::string_view::npos ? "全国人民代表大会常务委员会"
                                                                                 : "全国人民代表大会");
     } else if (file.level == "XG04") {
       std::string named = info + r.title;
-      std::string court = GbkFind(named, "最高人民法院") != std::string_view::npos ? BodyCodeFor("最高人民法院") : "";
-      std::string procuracy = GbkFind(named, "最高人民检察院") != std::string_view::npos ? BodyCodeFor("最高人民检察院") : "";
+      std::string court = text::Find(named, "最高人民法院") != std::string_view::npos ? BodyCodeFor("最高人民法院") : "";
+      std::string procuracy = text::Find(named, "最高人民检察院") != std::string_view::npos ? BodyCodeFor("最高人民检察院") : "";
       if (court.empty() && procuracy.empty()) court = BodyCodeFor("最高人民法院");
       body_code = court.empty() ? procuracy : procuracy.empty() ? court : court + "#" + procuracy;
-    } else if (file.level == "XC02" && GbkFind(info, "中央军事委员会") != std::string_view::npos) {
+    } else if (file.level == "XC02" && text::Find(info, "中央军事委员会") != std::string_view::npos) {
       body_code = BodyCodeFor("国务院") + "#" + BodyCodeFor("中央军事委员会");
     }
     r.fields = {
@@ -166,9 +166,9 @@ CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8) {
       std::string local;
       if (name.empty() && file.library == "lar") {
         // Local bodies: the province folder names the place.
-        std::vector<std::string> parts = SplitPath(Utf8ToGbk(file.path).text);
+        std::vector<std::string> parts = SplitPath(text::Utf8ToGbk(file.path).text);
         std::string place = parts.size() > 1 ? parts[1] : "";
-        std::size_t cut = GbkFind(place, "地方法规");
+        std::size_t cut = text::Find(place, "地方法规");
         if (cut != std::string::npos) place = place.substr(0, cut);
         bool city = place == "北京" || place == "上海" || place == "重庆" || place == "天津";
         local = place + (city ? "市" : "省") + (code.back() == '2' ? "人民政府" : "人民代表大会常务委员会");

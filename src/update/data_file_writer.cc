@@ -1,9 +1,5 @@
 #include "update/data_file_writer.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "engine/data_file.h"
 
 namespace lawsearch::update {
@@ -53,18 +49,6 @@ std::string_view DataFileWriter::Record(int i) const {
 
 void DataFileWriter::Field(std::string_view column, long long value) {
   Field(column, std::to_string(value));
-}
-
-bool DataFileWriter::WriteTo(const std::string& path, std::string* error) const {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text_.data(), 1, text_.size(), file) == text_.size();
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok) *error = "cannot write " + path + ": " + std::strerror(errno);
-  return ok;
 }
 
 }  // namespace lawsearch::update

@@ -20,8 +20,6 @@ class DataFileWriter {
   int records() const { return records_; }
   // The text of record `i` (from 0), from its "<REC>" line to the next one.
   std::string_view Record(int i) const;
-  // Writes the text to `path`. False with *error.
-  bool WriteTo(const std::string& path, std::string* error) const;
 
  private:
   std::string text_;

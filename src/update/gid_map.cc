@@ -1,10 +1,10 @@
 #include "update/gid_map.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include "engine/files.h"
 
 namespace lawsearch::update {
 
@@ -40,24 +40,16 @@ bool GidMap::Load(const std::string& path, std::string* error) {
 }
 
 bool GidMap::Save(const std::string& path, std::string* error) const {
-  std::ostringstream out;
-  for (const auto& [key, number] : numbers_) out << key.first << '\t' << number << '\t' << key.second << '\n';
-  std::string temp = path + ".tmp";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) {
-    *error = "cannot write " + temp + ": " + std::strerror(errno);
-    return false;
+  std::string text;
+  for (const auto& [key, number] : numbers_) {
+    text += key.first;
+    text += '\t';
+    text += std::to_string(number);
+    text += '\t';
+    text += key.second;
+    text += '\n';
   }
-  std::string text = out.str();
-  bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  ok = std::fflush(file) == 0 && ok;
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return engine::ReplaceFile(path, text, error);
 }
 
 std::uint32_t GidMap::Number(std::string_view library, std::string_view key) {

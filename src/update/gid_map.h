@@ -2,8 +2,8 @@
 // its number on every import of the same file; a new file takes the next free number
 // of its library; numbers of files that are gone are never given out again.
 //
-// File format (UTF-8, one entry a line): library TAB number TAB key. Written whole
-// to a temporary file and renamed into place, so a crash leaves the old or new map.
+// File format (UTF-8, one entry a line): library TAB number TAB key. Replaced whole and
+// durably (engine::ReplaceFile), so a crash leaves the old or the new map.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,7 @@ class GidMap {
  public:
   // Reads `path`; a missing file is an empty map. False with *error on a bad file.
   bool Load(const std::string& path, std::string* error);
-  // Writes the map to `path` atomically. False with *error.
+  // Writes the map to `path` atomically and durably. False with *error.
   bool Save(const std::string& path, std::string* error) const;
 
   // The number of `key` in `library`, assigning the next one when it is new;

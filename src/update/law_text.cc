@@ -1,7 +1,9 @@
 #include "update/law_text.h"
 
+#include "text/find.h"
+#include "text/gbk.h"
+#include "text/trim.h"
 #include "update/chinese_numeral.h"
-#include "update/gbk_scan.h"
 
 namespace lawsearch::update {
 namespace {
@@ -22,7 +24,7 @@ bool IsHanzi(std::string_view text, std::size_t pos) {
 // The first date anywhere in `line`, empty when none.
 std::string FirstDate(std::string_view line) {
   char date[11];
-  for (std::size_t pos = 0; pos < line.size(); pos += GbkCharLength(static_cast<unsigned char>(line[pos]))) {
+  for (std::size_t pos = 0; pos < line.size(); pos += text::CharLength(line, pos)) {
     if (ParseLeadingDate(line.substr(pos), date) > 0) return date;
   }
   return {};
@@ -32,7 +34,7 @@ std::string FirstDate(std::string_view line) {
 // or "…令第127号".
 std::string DocumentNumber(std::string_view line) {
   for (std::string_view open : {std::string_view("〔"), std::string_view("["), std::string_view("［")}) {
-    std::size_t at = GbkFind(line, open);
+    std::size_t at = text::Find(line, open);
     if (at == std::string_view::npos) continue;
     std::size_t pos = at + open.size();
     std::size_t digits = 0;
@@ -40,11 +42,11 @@ std::string DocumentNumber(std::string_view line) {
     if (digits != 4) continue;
     pos += digits;
     std::string_view close = open == "〔" ? "〕" : open == "[" ? "]" : "］";
-    if (!StartsWith(line.substr(pos), close)) continue;
+    if (!text::StartsWith(line.substr(pos), close)) continue;
     pos += close.size();
     std::size_t number = 0;
     while (pos + number < line.size() && line[pos + number] >= '0' && line[pos + number] <= '9') ++number;
-    if (number == 0 || !StartsWith(line.substr(pos + number), "号")) continue;
+    if (number == 0 || !text::StartsWith(line.substr(pos + number), "号")) continue;
     std::size_t end = pos + number + 2;
     // The issuer's abbreviation: up to six Hanzi before the bracket.
     std::size_t start = at;
@@ -57,11 +59,11 @@ std::string DocumentNumber(std::string_view line) {
     }
     return std::string(line.substr(start, end - start));
   }
-  std::size_t at = GbkFind(line, "令第");
+  std::size_t at = text::Find(line, "令第");
   if (at != std::string_view::npos) {
     std::size_t n = 0;
     long value = ParseLeadingNumber(line.substr(at + 4), &n);
-    if (value > 0 && StartsWith(line.substr(at + 4 + n), "号")) {
+    if (value > 0 && text::StartsWith(line.substr(at + 4 + n), "号")) {
       std::size_t end = at + 4 + n + 2;
       std::size_t start = at;
       while (start >= 2 && IsHanzi(line, start - 2)) {
@@ -79,14 +81,14 @@ std::string DocumentNumber(std::string_view line) {
 std::string EffectDateInBody(const std::vector<std::string>& lines) {
   for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
     std::string_view line = *it;
-    std::size_t at = GbkFind(line, "起施行");
+    std::size_t at = text::Find(line, "起施行");
     if (at == std::string_view::npos) continue;
-    std::size_t from = GbkFind(line, "自");
+    std::size_t from = text::Find(line, "自");
     while (from != std::string_view::npos && from < at) {
       char date[11];
       std::size_t n = ParseLeadingDate(line.substr(from + 2), date);
       if (n > 0 && from + 2 + n == at) return date;
-      from = GbkFind(line, "自", from + 2);
+      from = text::Find(line, "自", from + 2);
     }
   }
   return {};
@@ -102,12 +104,12 @@ int HeadingLevel(std::string_view line) {
 }
 
 long ArticleNumber(std::string_view line) {
-  if (!StartsWith(line, "第")) return 0;
+  if (!text::StartsWith(line, "第")) return 0;
   std::size_t n = 0;
   long value = ParseLeadingNumber(line.substr(2), &n);
-  if (value <= 0 || !StartsWith(line.substr(2 + n), "条")) return 0;
+  if (value <= 0 || !text::StartsWith(line.substr(2 + n), "条")) return 0;
   std::string_view rest = line.substr(4 + n);
-  if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || StartsWith(rest, "　")) return value;
+  if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || text::StartsWith(rest, "　")) return value;
   return 0;
 }
 
@@ -125,23 +127,23 @@ LawText ParseLawText(std::string_view gbk) {
   }
   std::size_t index = 0;
   for (; index < lines.size(); ++index) {
-    std::string_view line = TrimGbk(lines[index]);
+    std::string_view line = text::TrimWide(lines[index]);
     if (line.empty()) continue;
-    if (StartsWith(line, "# ")) {
-      result.title = std::string(TrimGbk(line.substr(2)));
+    if (text::StartsWith(line, "# ")) {
+      result.title = std::string(text::TrimWide(line.substr(2)));
       ++index;
     }
     break;
   }
   bool has_info = false;
   for (std::size_t i = index; i < lines.size(); ++i) {
-    if (TrimGbk(lines[i]) == kInfoEnd) {
+    if (text::TrimWide(lines[i]) == kInfoEnd) {
       has_info = true;
       break;
     }
   }
   for (; index < lines.size(); ++index) {
-    std::string_view line = TrimGbk(lines[index]);
+    std::string_view line = text::TrimWide(lines[index]);
     if (line == kInfoEnd) {
       has_info = false;
       continue;
@@ -154,7 +156,7 @@ LawText ParseLawText(std::string_view gbk) {
     if (!date.empty()) {
       if (result.issue_date.empty()) result.issue_date = date;
       if (date > result.latest_date) result.latest_date = date;
-      if (result.effect_date.empty() && GbkFind(line, "施行") != std::string_view::npos) {
+      if (result.effect_date.empty() && text::Find(line, "施行") != std::string_view::npos) {
         result.effect_date = date;
       }
     }

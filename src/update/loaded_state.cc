@@ -1,10 +1,10 @@
 #include "update/loaded_state.h"
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
+
+#include "engine/files.h"
 
 namespace lawsearch::update {
 
@@ -34,25 +34,16 @@ void LoadedState::Load(const std::string& path) {
 }
 
 bool LoadedState::Save(const std::string& path, std::string* error) const {
-  std::string temp = path + ".tmp";
-  std::FILE* file = std::fopen(temp.c_str(), "wb");
-  if (file == nullptr) {
-    *error = "cannot write " + temp + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = true;
+  std::string text;
+  char line[128];
   for (const auto& [library, digests] : libraries_) {
     for (const auto& [gid, digest] : digests) {
-      ok = std::fprintf(file, "%s\t%u\t%016" PRIx64 "\n", library.c_str(), gid, digest) > 0 && ok;
+      std::snprintf(line, sizeof line, "\t%u\t%016" PRIx64 "\n", gid, digest);
+      text += library;
+      text += line;
     }
   }
-  ok = std::fclose(file) == 0 && ok;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    *error = "cannot write " + path + ": " + std::strerror(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return engine::ReplaceFile(path, text, error);
 }
 
 }  // namespace lawsearch::update

@@ -2,8 +2,8 @@
 // its data-file text. A re-import sends the engine only records that are new, changed,
 // or missing from the table, so importing the same files again writes nothing.
 //
-// File format (one entry a line): library TAB gid TAB digest (16 hex digits). Written
-// whole and renamed into place. A record changed in the table by other means (an update
+// File format (one entry a line): library TAB gid TAB digest (16 hex digits). Replaced
+// whole and durably (engine::ReplaceFile). A record changed in the table by other means (an update
 // package) under the same Gid and with a digest unchanged here is not reloaded; deleting
 // the file makes the next import load everything.
 #pragma once

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "text/convert.h"
 #include "update/corpus_reader.h"
-#include "update/gbk_convert.h"
 #include "update/law_text.h"
 #include "update/law_text_html.h"
 
@@ -123,7 +123,7 @@ std::string LawMarkdown(Random& random, const std::string& title, const std::vec
 }
 
 void AddCorpusText(SampleData* data, const CorpusFile& file, const std::string& gbk_markdown) {
-  CorpusRecord read = ReadCorpusText(file, GbkToUtf8(gbk_markdown));
+  CorpusRecord read = ReadCorpusText(file, text::GbkToUtf8(gbk_markdown).text);
   data->codes.Merge(read.codes);
   data->records.push_back(std::move(read.record));
 }
@@ -229,7 +229,7 @@ SampleData GenerateSample() {
     file.library = "lar";
     file.level = "XM07";
     file.body_code = ProvinceCode(city) + "1";
-    CorpusRecord read = ReadCorpusText(file, GbkToUtf8(md));
+    CorpusRecord read = ReadCorpusText(file, text::GbkToUtf8(md).text);
     // Not read.codes: the local body's name comes from the place, not from a folder.
     data.codes.Use("lar", "xiaoli_id", "XM07", FixedCodeText("xiaoli_id", "XM07"));
     data.codes.Use("lar", "fdep_id", file.body_code, place + "人民代表大会常务委员会");
@@ -246,7 +246,7 @@ SampleData GenerateSample() {
     file.path = Key("cas", i + 1);
     file.library = "cas";
     file.category = topic;
-    CorpusRecord read = ReadCorpusText(file, GbkToUtf8(md));
+    CorpusRecord read = ReadCorpusText(file, text::GbkToUtf8(md).text);
     const char* const* court = kCourts[i % 5];
     read.record.fields.push_back({"终审法院", "#" + std::string(court[0]) + "#"});
     read.record.fields.push_back({"案件字号", "（" + std::to_string(2010 + i % 12) + "）民终字第" + std::to_string(100 + i) + "号"});

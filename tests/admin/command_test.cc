@@ -8,7 +8,7 @@
 
 #include "admin/admin_token.h"
 #include "admin/installation.h"
-#include "frame/commands/dispatch.h"
+#include "commands/dispatch.h"
 #include "frame/settings.h"
 
 namespace lawsearch::admin {
@@ -26,7 +26,7 @@ TEST(AdminLinkCommand, BrowserParametersReachTheHandler) {
   request.method = "GET";
   request.query = "AdminLink&action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255";
   request.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + *DeriveToken("pw", c->token_hash) + "\n";
-  frame::Response r = frame::commands::Dispatch(inst.ext(), request);
+  frame::Response r = commands::Dispatch(inst.ext(), request);
   EXPECT_EQ(r.status, 200);
   EXPECT_NE(r.body.find("var m_IpList=new Array(\"192.168.000.001,192.168.000.255\",\"0\");"),
             std::string::npos);

@@ -10,7 +10,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/library_list.h"
-#include "engine/gbk.h"
+#include "text/convert.h"
 
 namespace lawsearch::catalogue {
 namespace {
@@ -50,8 +50,9 @@ TEST(CatalogueScript, DefinesTheCatalogueObject) {
 // The script, run in Node.js, gives back the whole catalogue through its functions.
 TEST(CatalogueScript, RoundTripsEveryLibraryInNode) {
   if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
-  std::string utf8;
-  ASSERT_TRUE(engine::GbkToUtf8(CatalogueScript(), &utf8));
+  text::Converted script = text::GbkToUtf8(CatalogueScript());
+  ASSERT_EQ(script.replaced, 0);
+  const std::string& utf8 = script.text;
   std::string path = (std::filesystem::temp_directory_path() /
                       ("catalogue_script_" + std::to_string(::getpid()) + ".js")).string();
   {
@@ -91,9 +92,7 @@ console.log(["CHL", C.searchFields("CHL").length, C.displayFields("").length, C.
     if (c == '#') c = ',';
   }
   expected += "CHL|0|0|true|[]|" + visible_codes + "\n";
-  std::string expected_utf8;
-  ASSERT_TRUE(engine::GbkToUtf8(expected, &expected_utf8));
-  EXPECT_EQ(output, expected_utf8);
+  EXPECT_EQ(output, text::GbkToUtf8(expected).text);
 }
 
 }  // namespace

@@ -249,15 +249,15 @@ TEST(CatalogueData, ListHeadingsNameTheirLibraries) {
 }
 
 TEST(FieldNotation, ParsesEveryPart) {
-  FieldSpec f;
-  ASSERT_TRUE(ParseFieldSpec(" sort_id=类别:list_link/50+ (案　　由) ", &f));
+  FieldEntry f;
+  ASSERT_TRUE(ParseFieldEntry(" sort_id=类别:list_link/50+ (案　　由) ", &f));
   EXPECT_EQ(f.code, "sort_id");
   EXPECT_EQ(f.column, "类别");
   EXPECT_EQ(f.kind, "list_link");
   EXPECT_EQ(f.width, 50);
   EXPECT_TRUE(f.shown);
   EXPECT_EQ(f.label, "案　　由");
-  ASSERT_TRUE(ParseFieldSpec("gid=唯一标志:int/10", &f));
+  ASSERT_TRUE(ParseFieldEntry("gid=唯一标志:int/10", &f));
   EXPECT_FALSE(f.shown);
   EXPECT_EQ(f.label, "");
 }
@@ -268,8 +268,8 @@ TEST(FieldNotation, RejectsMalformedFields) {
                            "=标题:char/10", "name=:char/10", "name=标题:char/10 ()",
                            "name=标题:char/10 x)", "name=十个汉字十个汉字十个:char/10",
                            "abcdefghijklmnopqrst=x:char/1"}) {
-    FieldSpec f;
-    EXPECT_FALSE(ParseFieldSpec(item, &f)) << item;
+    FieldEntry f;
+    EXPECT_FALSE(ParseFieldEntry(item, &f)) << item;
   }
   EXPECT_TRUE(IsValidFieldList("a=b:int/1; c=d:char/2+;"));
   EXPECT_FALSE(IsValidFieldList("a=b:int/1;; c=d:char/2+"));

@@ -1,16 +1,22 @@
-#include "frame/commands/dispatch.h"
+#include "commands/dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "frame/commands/command_table.h"
-#include "frame/commands/default_page.h"
+#include "commands/command_table.h"
+#include "commands/default_page.h"
 #include "support/fake_engine.h"
 
-namespace lawsearch::frame::commands {
+namespace lawsearch::commands {
 namespace {
+
+using frame::Context;
+using frame::Request;
+using frame::Response;
+using frame::SearchExtension;
+using frame::Settings;
 
 // Handlers that write what they were given.
 void ShowRaw(SearchExtension&, Context& ctx, std::string_view raw) { ctx.Write("raw[" + std::string(raw) + "]"); }
@@ -168,4 +174,4 @@ TEST(SplitCommandTest, BodyCommandYieldsToTheQuery) {
 }
 
 }  // namespace
-}  // namespace lawsearch::frame::commands
+}  // namespace lawsearch::commands

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/commands/default_page.h"
+#include "commands/default_page.h"
 #include "frame/extension.h"
 #include "support/fake_engine.h"
 
@@ -16,6 +16,8 @@ namespace lawsearch::frame {
 namespace {
 
 namespace fs = std::filesystem;
+
+using commands::Default;
 
 constexpr const char* kAccess = "Ab3dEf6hIj9k";
 constexpr std::string_view kGate = "<br>系统错误信息提示(check grant):";

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/data_file.h"
-#include "engine/gbk.h"
 #include "engine_dir.h"
+#include "text/convert.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -18,11 +18,7 @@ struct Ran {
   std::string out;
 };
 
-std::string Utf8(const std::string& gbk) {
-  std::string out;
-  GbkToUtf8(gbk, &out);
-  return out;
-}
+std::string Utf8(const std::string& gbk) { return text::GbkToUtf8(gbk).text; }
 
 Ran Lawsearch(const std::string& arguments) {
   Ran run;

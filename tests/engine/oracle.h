@@ -1,5 +1,6 @@
 // A brute-force oracle for searches: records kept in the test, keywords matched by
-// walking the GBK text character by character (independently of the engine's code).
+// walking the GBK text character by character (with the system's character rule, but
+// independently of the engine's index, candidates and confirmation).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/gbk.h"
 
 namespace lawsearch::engine::testing {
 
@@ -22,8 +25,7 @@ inline std::uint64_t Occurrences(std::string_view text, std::string_view keyword
   for (std::size_t i = 0; i + keyword.size() <= text.size();) {
     bool same = true;
     for (std::size_t j = 0; j < keyword.size() && same;) {
-      unsigned char c = static_cast<unsigned char>(text[i + j]);
-      if (c >= 0x81 && i + j + 1 < text.size()) {
+      if (text::CharLength(text, i + j) == 2) {
         same = j + 1 < keyword.size() && text[i + j] == keyword[j] && text[i + j + 1] == keyword[j + 1];
         j += 2;
       } else {
@@ -32,8 +34,7 @@ inline std::uint64_t Occurrences(std::string_view text, std::string_view keyword
       }
     }
     if (same) ++n;
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    i += (c >= 0x81 && i + 1 < text.size()) ? 2 : 1;
+    i += text::CharLength(text, i);
   }
   return n;
 }

@@ -1,7 +1,6 @@
 // Counts of the engine against the brute-force oracle: a small fixture with the
 // awkward cases, and the real law corpus (when present) loaded as a table.
 #include <dirent.h>
-#include <iconv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "engine/date_value.h"
 #include "engine_fixture.h"
 #include "oracle.h"
+#include "text/convert.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -121,32 +121,7 @@ TEST(Oracle, SmallFixture) {
 }
 
 // The corpus: one record per text, as a user of the engine would load it.
-std::string ToGbk(const std::string& utf8) {
-  iconv_t cd = iconv_open("CP936//TRANSLIT", "UTF-8");
-  std::string out;
-  char* in = const_cast<char*>(utf8.data());
-  std::size_t left = utf8.size();
-  std::vector<char> buffer(utf8.size() * 2 + 16);
-  while (left > 0) {
-    char* dst = buffer.data();
-    std::size_t room = buffer.size();
-    std::size_t r = iconv(cd, &in, &left, &dst, &room);
-    out.append(buffer.data(), dst - buffer.data());
-    if (r == static_cast<std::size_t>(-1) && errno == EILSEQ) {
-      out += '?';
-      ++in;
-      --left;
-      while (left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) {
-        ++in;
-        --left;
-      }
-    } else if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      break;
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
+std::string ToGbk(const std::string& utf8) { return text::Utf8ToGbk(utf8, "?").text; }
 
 void ListFiles(const std::string& dir, std::vector<std::string>* out) {
   DIR* d = ::opendir(dir.c_str());

@@ -83,16 +83,6 @@ TEST(LastIndexOf, Table) {
   for (const Case& c : cases) EXPECT_EQ(LastIndexOf(c.text, c.pattern), c.expected) << c.text;
 }
 
-TEST(IsGbkHanzi, Bounds) {
-  EXPECT_TRUE(IsGbkHanzi(0xD6, 0xD0));  // 中
-  EXPECT_TRUE(IsGbkHanzi(0xA1, 0xFE));
-  EXPECT_TRUE(IsGbkHanzi(0xE9, 0x46));
-  EXPECT_FALSE(IsGbkHanzi(0xA0, 0xD0));
-  EXPECT_FALSE(IsGbkHanzi(0xD6, 0xFF));
-  EXPECT_FALSE(IsGbkHanzi(0x81, 0x40));
-  EXPECT_FALSE(IsGbkHanzi(0xE9, 0x47));
-}
-
 IntArrayBundle BundleOf(std::initializer_list<std::int16_t> keys) {
   IntArrayBundle bundle(static_cast<std::int32_t>(keys.size()));
   std::size_t i = 0;

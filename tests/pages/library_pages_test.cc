@@ -1,4 +1,4 @@
-#include "frame/pages/library_pages.h"
+#include "catalogue/pages/library_pages.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -16,6 +16,15 @@ namespace lawsearch::frame {
 namespace {
 
 namespace fs = std::filesystem;
+
+using catalogue::LibNavInComplex;
+using catalogue::NavInList;
+using catalogue::ShowCaseSearchForm;
+using catalogue::ShowComplexSearchForm;
+using catalogue::ShowJinIndex;
+using catalogue::ShowJinList;
+using catalogue::ShowLibInfo;
+using catalogue::ShowWebNav;
 
 // An engine whose start fails, with an error text that changes from call to call.
 class FailingEngine : public catalogue::testing::ScriptedEngine {

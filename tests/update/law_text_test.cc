@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "text/convert.h"
 #include "update/corpus_reader.h"
-#include "update/gbk_convert.h"
 #include "update/law_text.h"
 #include "update/law_text_html.h"
 #include "update/test_text.h"
@@ -37,7 +37,7 @@ const std::string& Fixture() {
 }
 
 TEST(ParseLawText, TakesTitleInfoLinesAndDates) {
-  LawText text = ParseLawText(Utf8ToGbk(Fixture()).text);
+  LawText text = ParseLawText(text::Utf8ToGbk(Fixture()).text);
   EXPECT_EQ(text.title, "中华人民共和国示例法");
   ASSERT_EQ(text.info_lines.size(), 2u);
   EXPECT_EQ(text.issue_date, "2001.04.28");
@@ -48,21 +48,21 @@ TEST(ParseLawText, TakesTitleInfoLinesAndDates) {
 }
 
 TEST(ParseLawText, EffectDateFromInfoLineAndDocumentNumbers) {
-  LawText text = ParseLawText(Utf8ToGbk(Utf8(
+  LawText text = ParseLawText(text::Utf8ToGbk(Utf8(
       u8"# 最高人民法院关于示例的解释\n\n2021年1月26日 最高人民法院审判委员会第1825次会议通过，"
       u8"2021年3月1日起施行（法释〔2021〕1号）\n\n<!-- INFO END -->\n\n第一条 内容\n")).text);
   EXPECT_EQ(text.issue_date, "2021.01.26");
   EXPECT_EQ(text.effect_date, "2021.01.26");  // the line that names 施行 gives its first date
   EXPECT_EQ(text.document_number, "法释〔2021〕1号");
-  LawText order = ParseLawText(Utf8ToGbk(Utf8(u8"# 规定\n\n2020年7月20日 公安部令第159号公布\n<!-- INFO END -->\n")).text);
+  LawText order = ParseLawText(text::Utf8ToGbk(Utf8(u8"# 规定\n\n2020年7月20日 公安部令第159号公布\n<!-- INFO END -->\n")).text);
   EXPECT_EQ(order.document_number, "公安部令第159号");
-  LawText bare = ParseLawText(Utf8ToGbk(Utf8(u8"# 无信息\n\n第一条 内容\n")).text);
+  LawText bare = ParseLawText(text::Utf8ToGbk(Utf8(u8"# 无信息\n\n第一条 内容\n")).text);
   EXPECT_TRUE(bare.info_lines.empty());
   EXPECT_EQ(bare.body_lines.size(), 1u);
 }
 
 TEST(LawTextHtml, CentresTitleMarksHeadingsAndAnchorsArticles) {
-  LawText text = ParseLawText(Utf8ToGbk(Fixture()).text);
+  LawText text = ParseLawText(text::Utf8ToGbk(Fixture()).text);
   std::string html = LawTextHtml(text, true);
   EXPECT_EQ(html.rfind("<p align='center'>中华人民共和国示例法</p>\n", 0), 0u) << html;
   EXPECT_NE(html.find("<p class='zhang' align=center>第一章 总则</p>\n"), std::string::npos);

@@ -9,26 +9,26 @@
 #include "frame/context.h"
 #include "frame/extension.h"
 
-namespace lawsearch::frame {
+namespace lawsearch::catalogue {
 
 // The library overview (ShowLibInfo.asp) and the web navigation page (webnav.asp): the
 // library list and the version block. When the start-up gate stops them they also store
 // the engine's current error text as the start-up error and write it.
-void ShowLibInfo(SearchExtension& ext, Context& ctx);
-void ShowWebNav(SearchExtension& ext, Context& ctx);
+void ShowLibInfo(frame::SearchExtension& ext, frame::Context& ctx);
+void ShowWebNav(frame::SearchExtension& ext, frame::Context& ctx);
 
 // The advanced search form of library `lib` and its library frame.
-void ShowComplexSearchForm(SearchExtension& ext, Context& ctx, const std::string& lib);
-void LibNavInComplex(SearchExtension& ext, Context& ctx, const std::string& lib);
+void ShowComplexSearchForm(frame::SearchExtension& ext, frame::Context& ctx, const std::string& lib);
+void LibNavInComplex(frame::SearchExtension& ext, frame::Context& ctx, const std::string& lib);
 
 // The index and category pages of the practice guides (Db, sort_id); no start-up gate.
-void ShowJinIndex(SearchExtension& ext, Context& ctx, std::string_view raw);
-void ShowJinList(SearchExtension& ext, Context& ctx, std::string_view raw);
+void ShowJinIndex(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw);
+void ShowJinList(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw);
 
 // The navigation frame of the newest-laws list (Db).
-void NavInList(SearchExtension& ext, Context& ctx, std::string_view raw);
+void NavInList(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw);
 
 // The case search form (Db, default fnln; sort_id_type, default 1).
-void ShowCaseSearchForm(SearchExtension& ext, Context& ctx, std::string_view raw);
+void ShowCaseSearchForm(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw);
 
-}  // namespace lawsearch::frame
+}  // namespace lawsearch::catalogue

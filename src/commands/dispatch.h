@@ -8,7 +8,7 @@
 #include "frame/context.h"
 #include "frame/extension.h"
 
-namespace lawsearch::frame::commands {
+namespace lawsearch::commands {
 
 // The command a request names and the parameter text the command works on.
 struct CommandCall {
@@ -20,15 +20,15 @@ struct CommandCall {
 // "MfcISAPICommand" item (which then leaves the parameters). A POST with a form body
 // takes its parameters from the body; its command comes from the query string, else
 // from "MfcISAPICommand" in the body. A first item holding "=" is a parameter.
-CommandCall SplitCommand(const Request& request);
+CommandCall SplitCommand(const frame::Request& request);
 
 // Runs the named command (Default when none is named). An unknown command, a missing
 // required argument or a malformed int answers 400 with a short page naming it. A
 // handler's exception answers 500.
-Response Dispatch(SearchExtension& ext, const Request& request);
+frame::Response Dispatch(frame::SearchExtension& ext, const frame::Request& request);
 
 struct Command;
 // As above, over the commands of `table`.
-Response Dispatch(SearchExtension& ext, const Request& request, const std::vector<Command>& table);
+frame::Response Dispatch(frame::SearchExtension& ext, const frame::Request& request, const std::vector<Command>& table);
 
-}  // namespace lawsearch::frame::commands
+}  // namespace lawsearch::commands

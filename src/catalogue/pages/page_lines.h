@@ -6,13 +6,13 @@
 
 #include "frame/extension.h"
 
-namespace lawsearch::frame {
+namespace lawsearch::catalogue {
 
 // "m_CurLib=\"<lib>\";\r\n", the library escaped for a script string.
 std::string CurrentLibraryLine(std::string_view lib);
 
 // Builds the page from `<setup>/weblaw/<template_name>` with `script` at the script
 // marker, and writes it.
-void WritePage(SearchExtension& ext, Context& ctx, std::string_view template_name, std::string_view script);
+void WritePage(frame::SearchExtension& ext, frame::Context& ctx, std::string_view template_name, std::string_view script);
 
-}  // namespace lawsearch::frame
+}  // namespace lawsearch::catalogue

@@ -3,10 +3,10 @@
 #include <mutex>
 
 #include "catalogue/library_list.h"
-#include "frame/pages/library_pages.h"
-#include "frame/pages/page_lines.h"
+#include "catalogue/pages/library_pages.h"
+#include "catalogue/pages/page_lines.h"
 
-namespace lawsearch::frame {
+namespace lawsearch::catalogue {
 namespace {
 
 constexpr std::string_view kPublication = "2009_3";
@@ -14,7 +14,7 @@ constexpr int kErrorBufferSize = 256;
 
 // The flag goes into the script unquoted; an empty setting would leave
 // "var m_UpdateAuto = ;", a syntax error that blanks the page, so it reads as 0.
-std::string VersionBlock(const SearchExtension& ext) {
+std::string VersionBlock(const frame::SearchExtension& ext) {
   std::string update_auto = ext.ReadSetting("updateauto");
   if (update_auto.empty()) update_auto = "0";
   std::string block = "var m_sPubVer = \"";
@@ -27,7 +27,7 @@ std::string VersionBlock(const SearchExtension& ext) {
 
 // After a failed gate: the engine's current error becomes the start-up error (so the
 // next request passes when the engine has recovered), and is shown.
-void ReportEngineError(SearchExtension& ext, Context& ctx) {
+void ReportEngineError(frame::SearchExtension& ext, frame::Context& ctx) {
   std::string error = ext.engine().EngineErrorText(kErrorBufferSize);
   {
     std::lock_guard<std::mutex> lock(ext.m_lock);
@@ -38,20 +38,20 @@ void ReportEngineError(SearchExtension& ext, Context& ctx) {
   ctx.Write(error);
 }
 
-void ShowVersionPage(SearchExtension& ext, Context& ctx, std::string_view template_name) {
+void ShowVersionPage(frame::SearchExtension& ext, frame::Context& ctx, std::string_view template_name) {
   if (!ext.ReportStartupError(ctx)) {
     ReportEngineError(ext, ctx);
     return;
   }
-  std::string script = catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter());
+  std::string script = BuildLibraryList(ext, StandardLibraryFilter());
   script += VersionBlock(ext);
   WritePage(ext, ctx, template_name, script);
 }
 
 }  // namespace
 
-void ShowLibInfo(SearchExtension& ext, Context& ctx) { ShowVersionPage(ext, ctx, "ShowLibInfo.asp"); }
+void ShowLibInfo(frame::SearchExtension& ext, frame::Context& ctx) { ShowVersionPage(ext, ctx, "ShowLibInfo.asp"); }
 
-void ShowWebNav(SearchExtension& ext, Context& ctx) { ShowVersionPage(ext, ctx, "webnav.asp"); }
+void ShowWebNav(frame::SearchExtension& ext, frame::Context& ctx) { ShowVersionPage(ext, ctx, "webnav.asp"); }
 
-}  // namespace lawsearch::frame
+}  // namespace lawsearch::catalogue

@@ -1,4 +1,4 @@
-#include "frame/commands/default_page.h"
+#include "commands/default_page.h"
 
 #include <string>
 #include <string_view>
@@ -6,7 +6,7 @@
 
 #include "frame/html_escape.h"
 
-namespace lawsearch::frame {
+namespace lawsearch::commands {
 
 namespace {
 
@@ -27,11 +27,11 @@ const std::string& Or(const std::string& value, const std::string& fallback) {
 
 }  // namespace
 
-void Default(SearchExtension& ext, Context& ctx) {
+void Default(frame::SearchExtension& ext, frame::Context& ctx) {
   static const std::string kFallback[] = {std::string(kBanner1), std::string(kBanner2), std::string(kContact),
                                           std::string(kSupportUrl)};
   std::vector<std::string> lines = ext.ReadSettings({"banner1", "banner2", "contact", "supporturl"});
-  std::string url = EscapeHtml(Or(lines[3], kFallback[3]));
+  std::string url = frame::EscapeHtml(Or(lines[3], kFallback[3]));
   std::string page;
   page.reserve(320);
   page.append(kTitleStart).append(kDefaultTitle).append(kTitleEnd);
@@ -42,4 +42,4 @@ void Default(SearchExtension& ext, Context& ctx) {
   ctx.Write(page);
 }
 
-}  // namespace lawsearch::frame
+}  // namespace lawsearch::commands

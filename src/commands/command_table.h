@@ -13,21 +13,21 @@
 #include "frame/context.h"
 #include "frame/extension.h"
 
-namespace lawsearch::frame::commands {
+namespace lawsearch::commands {
 
 // How the parameter text reaches a handler.
 enum class ArgKind { kText, kInt };
 
 // A typed argument: its name (matched without regard to case) and its default; an
 // argument without a default is required.
-struct ArgSpec {
+struct ArgDecl {
   std::string_view name;
   std::optional<std::string_view> fallback;
   ArgKind kind = ArgKind::kText;  // filled from the handler's parameter type
 };
 
-constexpr ArgSpec Arg(std::string_view name, std::string_view fallback) { return {name, fallback}; }
-constexpr ArgSpec Required(std::string_view name) { return {name, std::nullopt}; }
+constexpr ArgDecl Arg(std::string_view name, std::string_view fallback) { return {name, fallback}; }
+constexpr ArgDecl Required(std::string_view name) { return {name, std::nullopt}; }
 
 // A converted argument: `text` for text arguments, `number` for int arguments.
 struct ArgValue {
@@ -35,23 +35,20 @@ struct ArgValue {
   std::int32_t number = 0;
 };
 
-using Invoker = void (*)(SearchExtension& ext, Context& ctx, std::string_view raw,
+using Invoker = void (*)(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw,
                          const std::vector<ArgValue>& args);
 
 struct Command {
   std::string_view name;
   bool raw = false;           // the handler takes the raw parameter text
-  std::vector<ArgSpec> args;  // typed arguments, in the handler's order
+  std::vector<ArgDecl> args;  // typed arguments, in the handler's order
   Invoker invoke = nullptr;
 };
 
 // The whole table, built once.
 const std::vector<Command>& Commands();
 
-// ASCII letters compared without regard to case, as command and argument names are.
-bool SameName(std::string_view a, std::string_view b);
-
-// The row of `table` named `name` (without regard to case), or nullptr.
+// The row of `table` named `name` (ASCII letters without regard to case), or nullptr.
 const Command* FindCommand(const std::vector<Command>& table, std::string_view name);
 
 // ---- row builders ----
@@ -76,7 +73,7 @@ decltype(auto) Get(const ArgValue& v) {
 }
 
 template <auto F, typename... A, std::size_t... I>
-void CallTyped(SearchExtension& ext, Context& ctx, const std::vector<ArgValue>& args,
+void CallTyped(frame::SearchExtension& ext, frame::Context& ctx, const std::vector<ArgValue>& args,
                std::index_sequence<I...>) {
   F(ext, ctx, Get<A>(args[I])...);
 }
@@ -85,45 +82,45 @@ template <auto F, typename Sig>
 struct Typed;
 
 template <auto F, typename... A>
-struct Typed<F, void (*)(SearchExtension&, Context&, A...)> {
+struct Typed<F, void (*)(frame::SearchExtension&, frame::Context&, A...)> {
   static constexpr std::size_t kArity = sizeof...(A);
-  static void Invoke(SearchExtension& ext, Context& ctx, std::string_view,
+  static void Invoke(frame::SearchExtension& ext, frame::Context& ctx, std::string_view,
                      const std::vector<ArgValue>& args) {
     CallTyped<F, A...>(ext, ctx, args, std::index_sequence_for<A...>{});
   }
-  static std::vector<ArgSpec> Kinds(std::vector<ArgSpec> specs) {
+  static std::vector<ArgDecl> Kinds(std::vector<ArgDecl> decls) {
     constexpr ArgKind kinds[] = {KindOf<A>()..., ArgKind::kText};
-    for (std::size_t i = 0; i < specs.size(); ++i) specs[i].kind = kinds[i];
-    return specs;
+    for (std::size_t i = 0; i < decls.size(); ++i) decls[i].kind = kinds[i];
+    return decls;
   }
 };
 
 }  // namespace detail
 
 // A command without arguments: void F(SearchExtension&, Context&).
-template <void (*F)(SearchExtension&, Context&)>
+template <void (*F)(frame::SearchExtension&, frame::Context&)>
 Command NoArgs(std::string_view name) {
   return {name, false, {},
-          [](SearchExtension& ext, Context& ctx, std::string_view, const std::vector<ArgValue>&) {
+          [](frame::SearchExtension& ext, frame::Context& ctx, std::string_view, const std::vector<ArgValue>&) {
             F(ext, ctx);
           }};
 }
 
 // A raw command: void F(SearchExtension&, Context&, std::string_view raw).
-template <void (*F)(SearchExtension&, Context&, std::string_view)>
+template <void (*F)(frame::SearchExtension&, frame::Context&, std::string_view)>
 Command Raw(std::string_view name) {
   return {name, true, {},
-          [](SearchExtension& ext, Context& ctx, std::string_view raw, const std::vector<ArgValue>&) {
+          [](frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw, const std::vector<ArgValue>&) {
             F(ext, ctx, raw);
           }};
 }
 
-// A typed command: one ArgSpec per handler parameter after the context, in order.
-template <auto F, typename... Specs>
-Command Typed(std::string_view name, Specs... specs) {
+// A typed command: one ArgDecl per handler parameter after the context, in order.
+template <auto F, typename... Decls>
+Command Typed(std::string_view name, Decls... decls) {
   using T = detail::Typed<F, decltype(F)>;
-  static_assert(sizeof...(Specs) == T::kArity, "one ArgSpec per typed argument");
-  return {name, false, T::Kinds({specs...}), &T::Invoke};
+  static_assert(sizeof...(Decls) == T::kArity, "one ArgDecl per typed argument");
+  return {name, false, T::Kinds({decls...}), &T::Invoke};
 }
 
-}  // namespace lawsearch::frame::commands
+}  // namespace lawsearch::commands

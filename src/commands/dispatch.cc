@@ -1,4 +1,4 @@
-#include "frame/commands/dispatch.h"
+#include "commands/dispatch.h"
 
 #include <cstdint>
 #include <exception>
@@ -6,11 +6,12 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/commands/command_table.h"
+#include "commands/command_table.h"
 #include "frame/html_escape.h"
 #include "frame/query_params.h"
+#include "text/ascii_case.h"
 
-namespace lawsearch::frame::commands {
+namespace lawsearch::commands {
 
 namespace {
 
@@ -19,10 +20,6 @@ constexpr std::string_view kDefaultCommand = "Default";
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
 // Names echoed in an error page are cut to this many bytes.
 constexpr std::size_t kEchoLimit = 200;
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameName(text.substr(0, prefix.size()), prefix);
-}
 
 std::vector<std::string_view> SplitItems(std::string_view text) {
   std::vector<std::string_view> items;
@@ -48,7 +45,7 @@ std::string DecodeText(std::string_view text) {
   for (char& c : plus) {
     if (c == '+') c = ' ';
   }
-  return PercentDecode(plus);
+  return frame::PercentDecode(plus);
 }
 
 // Finds the "MfcISAPICommand" item of `text`; on success stores its value and removes
@@ -56,7 +53,7 @@ std::string DecodeText(std::string_view text) {
 bool TakeCommandItem(std::string* text, std::string* name) {
   std::vector<std::string_view> items = SplitItems(*text);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    if (!SameName(ItemName(items[i]), kCommandParam)) continue;
+    if (!text::SameName(ItemName(items[i]), kCommandParam)) continue;
     *name = DecodeText(ItemValue(items[i]));
     std::string rest;
     bool first = true;
@@ -81,8 +78,8 @@ bool TakeFirstItem(std::string* text, std::string* name) {
   return true;
 }
 
-bool IsFormPost(const Request& request) {
-  return SameName(request.method, "POST") && StartsWithNoCase(request.content_type, kFormType);
+bool IsFormPost(const frame::Request& request) {
+  return text::SameName(request.method, "POST") && text::StartsWithName(request.content_type, kFormType);
 }
 
 // Decimal with an optional sign, fitting 32 bits; nothing else.
@@ -103,12 +100,12 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string Echo(std::string_view text) { return EscapeHtml(text.substr(0, kEchoLimit)); }
+std::string Echo(std::string_view text) { return frame::EscapeHtml(text.substr(0, kEchoLimit)); }
 
-Response ErrorPage(int status, const std::string& message) {
-  Response r;
+frame::Response ErrorPage(int status, const std::string& message) {
+  frame::Response r;
   r.status = status;
-  r.headers.emplace_back("Content-Type", std::string(kPageContentType));
+  r.headers.emplace_back("Content-Type", std::string(frame::kPageContentType));
   r.body = "<html><head><title>" + std::to_string(status) + "</title></head><body><p>" + message +
            "</p></body></html>";
   return r;
@@ -116,13 +113,13 @@ Response ErrorPage(int status, const std::string& message) {
 
 // Converts the typed arguments of `command` from the parameter text; on failure
 // returns the error page.
-std::optional<Response> ConvertArgs(const Command& command, std::string_view params,
+std::optional<frame::Response> ConvertArgs(const Command& command, std::string_view params,
                                     std::vector<ArgValue>* values) {
   std::vector<std::string_view> items = params.empty() ? std::vector<std::string_view>() : SplitItems(params);
-  for (const ArgSpec& arg : command.args) {
+  for (const ArgDecl& arg : command.args) {
     std::optional<std::string> text;
     for (std::string_view item : items) {
-      if (SameName(DecodeText(ItemName(item)), arg.name)) {
+      if (text::SameName(DecodeText(ItemName(item)), arg.name)) {
         text = DecodeText(ItemValue(item));
         break;
       }
@@ -148,7 +145,7 @@ std::optional<Response> ConvertArgs(const Command& command, std::string_view par
 
 }  // namespace
 
-CommandCall SplitCommand(const Request& request) {
+CommandCall SplitCommand(const frame::Request& request) {
   CommandCall call;
   if (IsFormPost(request)) {
     std::string query = request.query;
@@ -166,16 +163,16 @@ CommandCall SplitCommand(const Request& request) {
   return call;
 }
 
-Response Dispatch(SearchExtension& ext, const Request& request) { return Dispatch(ext, request, Commands()); }
+frame::Response Dispatch(frame::SearchExtension& ext, const frame::Request& request) { return Dispatch(ext, request, Commands()); }
 
-Response Dispatch(SearchExtension& ext, const Request& request, const std::vector<Command>& table) {
+frame::Response Dispatch(frame::SearchExtension& ext, const frame::Request& request, const std::vector<Command>& table) {
   CommandCall call = SplitCommand(request);
   std::string_view name = call.name.empty() ? kDefaultCommand : std::string_view(call.name);
   const Command* command = FindCommand(table, name);
   if (command == nullptr) return ErrorPage(400, "未知的命令: " + Echo(name));
   std::vector<ArgValue> args;
-  if (std::optional<Response> error = ConvertArgs(*command, call.params, &args)) return *error;
-  Context ctx(request);
+  if (std::optional<frame::Response> error = ConvertArgs(*command, call.params, &args)) return *error;
+  frame::Context ctx(request);
   try {
     command->invoke(ext, ctx, command->raw ? std::string_view(call.params) : std::string_view(), args);
   } catch (const std::exception&) {
@@ -184,4 +181,4 @@ Response Dispatch(SearchExtension& ext, const Request& request, const std::vecto
   return ctx.TakeResponse();
 }
 
-}  // namespace lawsearch::frame::commands
+}  // namespace lawsearch::commands

@@ -1,0 +1,35 @@
+#include "commands/command_table.h"
+
+#include "admin/admin_link.h"
+#include "catalogue/pages/library_pages.h"
+#include "commands/default_page.h"
+#include "text/ascii_case.h"
+
+namespace lawsearch::commands {
+
+const std::vector<Command>& Commands() {
+  // One row per command whose handler exists; the parameter rows of a typed command
+  // are its ArgDecls (Arg = with default, Required = without).
+  static const std::vector<Command> table = {
+      NoArgs<&Default>("Default"),
+      NoArgs<&catalogue::ShowLibInfo>("ShowLibInfo"),
+      Typed<&catalogue::ShowComplexSearchForm>("ShowComplexSearchForm", Arg("lib", "")),
+      Typed<&catalogue::LibNavInComplex>("LibNavInComplex", Arg("lib", "")),
+      NoArgs<&catalogue::ShowWebNav>("ShowWebNav"),
+      Raw<&catalogue::ShowJinIndex>("ShowJinIndex"),
+      Raw<&catalogue::ShowJinList>("ShowJinList"),
+      Raw<&catalogue::NavInList>("NavInList"),
+      Raw<&catalogue::ShowCaseSearchForm>("ShowCaseSearchForm"),
+      Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
+  };
+  return table;
+}
+
+const Command* FindCommand(const std::vector<Command>& table, std::string_view name) {
+  for (const Command& c : table) {
+    if (text::SameName(c.name, name)) return &c;
+  }
+  return nullptr;
+}
+
+}  // namespace lawsearch::commands

@@ -1,0 +1,51 @@
+// What a GBK character is, and walking a text by characters. Every layer that looks
+// at characters of GBK text uses this rule and no other.
+//
+// A lead byte 0x81-0xFE followed by a trail byte 0x40-0x7E or 0x80-0xFE is one
+// double-byte character; every other byte is a character of its own: ASCII, 0x80,
+// 0xFF, and a lead byte without a trail byte after it (at the end of the text, or
+// before a byte outside the trail range). So a byte below 0x40, 0x7F or 0xFF is never
+// part of a double-byte character, and an ASCII sign below 0x40 never is either.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lawsearch::text {
+
+constexpr bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+constexpr bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFE && c != 0x7F; }
+
+// Length in bytes (1 or 2) of the character that starts at text[pos]; pos < size.
+// Walking a text: for (i = 0; i < text.size(); i += CharLength(text, i)).
+inline std::size_t CharLength(std::string_view text, std::size_t pos) {
+  return IsLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() &&
+                 IsTrailByte(static_cast<unsigned char>(text[pos + 1]))
+             ? 2
+             : 1;
+}
+
+// The number of characters of `text`.
+std::size_t CountChars(std::string_view text);
+
+// True when a character starts at `pos` (also at 0 and at the end of the text), given
+// that one starts at `known` <= pos. Walks back from `pos` only to the nearest byte that
+// cannot be a trail byte, so the cost does not grow with the text.
+bool IsCharBoundary(std::string_view text, std::size_t pos, std::size_t known = 0);
+
+// The longest start of `text` of at most `max_bytes` bytes that splits no character.
+std::string_view CutToChars(std::string_view text, std::size_t max_bytes);
+
+// `text` with every lead byte that has no trail byte written as "?". Such a byte is no
+// character; left as it is, a reader that pairs any byte after a lead byte (a browser,
+// an older tool) would join it with the quote or sign that follows.
+std::string WholeChars(std::string_view text);
+
+// True for the pair counted as a Chinese character where keyword passages are cut:
+// both bytes in 0xA1-0xFE, or the pair 0xE9 0x46.
+constexpr bool IsGbkHanzi(unsigned char first, unsigned char second) {
+  return (first >= 0xA1 && first <= 0xFE && second >= 0xA1 && second <= 0xFE) || (first == 0xE9 && second == 0x46);
+}
+
+}  // namespace lawsearch::text
