@@ -49,7 +49,8 @@ TEST(CatalogueScript, DefinesTheCatalogueObject) {
 
 // The script, run in Node.js, gives back the whole catalogue through its functions.
 TEST(CatalogueScript, RoundTripsEveryLibraryInNode) {
-  if (std::system("command -v node >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
+  ASSERT_EQ(std::system("command -v node >/dev/null 2>&1"), 0)
+      << "node is not on PATH: this test runs the script in Node.js, which the tests need";
   text::Converted script = text::GbkToUtf8(CatalogueScript());
   ASSERT_EQ(script.replaced, 0);
   const std::string& utf8 = script.text;

@@ -9,12 +9,12 @@
 
 #include "catalogue/sort_order.h"
 #include "catalogue/update_time.h"
-#include "catalogue/scripted_engine.h"
+#include "support/fake_engine.h"
 
 namespace lawsearch::catalogue {
 namespace {
 
-using testing::ScriptedEngine;
+using lawsearch::testing::FakeEngine;
 
 std::string Today() {
   std::time_t now = std::time(nullptr);
@@ -29,7 +29,7 @@ std::string Today() {
 class CatalogueEngine : public ::testing::Test {
  protected:
   CatalogueEngine() : connection_(engine_), settings_(SettingsPath()), toolkit_(settings_) {
-    connection_.m_hConnection = ScriptedEngine::kConnection;
+    connection_.m_hConnection = engine_.EngineConnect("");
     SetLastUpdate("");
   }
   ~CatalogueEngine() override { std::filesystem::remove(settings_.path()); }
@@ -45,9 +45,22 @@ class CatalogueEngine : public ::testing::Test {
     { std::ofstream(tmp, std::ios::binary) << "[Software\\Velquist]\nedn15lastupdate=" << value << "\n"; }
     std::filesystem::rename(tmp, settings_.path());
   }
+  // The update-time table with one record per value (nullptr: a record without UpTime).
+  static FakeEngine::Table UpdateTimes(std::vector<const char*> values) {
+    FakeEngine::Table table{"dbupmaxid", static_cast<std::int32_t>(values.size()), "", {"UpTime"}, {}};
+    for (const char* v : values) {
+      table.records.push_back(v ? FakeEngine::Record{{"UpTime", v}} : FakeEngine::Record{{"Other", "x"}});
+    }
+    return table;
+  }
   std::string List(std::string_view filter) { return BuildLibraryList(connection_, toolkit_, filter); }
+  // Everything the code under test opened was released.
+  void ExpectNothingOpen() {
+    EXPECT_EQ(engine_.open_lists(), 0u);
+    EXPECT_EQ(engine_.open_results(), 0u);
+  }
 
-  ScriptedEngine engine_;
+  FakeEngine engine_;
   frame::EngineConnection connection_;
   frame::Settings settings_;
   frame::SearchToolkit toolkit_;
@@ -76,37 +89,25 @@ TEST(LibraryFilter, CodeMustStandBetweenHashesAfterTheFirstByte) {
 }
 
 TEST_F(CatalogueEngine, NoConnectionGivesTheFixedBlock) {
+  engine_.tables = {{"chl", 12, "", {}, {}}, UpdateTimes({"20240105"})};
   connection_.m_hConnection = 0;
   EXPECT_EQ(List(StandardLibraryFilter()), "var m_ShowLibList = new Array();\r\nvar m_UpdateTime=\"20030101\";\r\n");
-  EXPECT_TRUE(engine_.listed.empty());
-  EXPECT_TRUE(engine_.searched.empty());
 }
 
 TEST_F(CatalogueEngine, ListsPermittedTablesAndViewMembersInEngineOrder) {
-  engine_.tables = {{"lar", 5, ""},       {"chl", 12, "chl1,,chl2"}, {"dbupmaxid", 1, ""},
-                    {"fgk", 0, "cas,fnl,x"}, {"T1", 3, ""},         {"", 9, "jou,"}};
-  engine_.table_count = static_cast<int>(engine_.tables.size());
-  engine_.uptime_found = true;
-  engine_.uptime_records = 1;
-  engine_.uptime = "20240105";
-  engine_.uptime_read = 8;
+  engine_.tables = {{"lar", 5, "", {}, {}},        {"chl", 12, "chl1,,chl2", {}, {}}, UpdateTimes({"20240105"}),
+                    {"fgk", 0, "cas,fnl,x", {}, {}}, {"T1", 3, "", {}, {}},            {"", 9, "jou,", {}, {}}};
   EXPECT_EQ(List(StandardLibraryFilter()),
             "var m_ShowLibList = new Array(\"lar\",\"lar\",\"中国地方法规规章库\",5,"
             "\"chl\",\"chl\",\"中国法律法规规章司法解释全库\",12,"
             "\"cas\",\"fgk\",\"最高人民法院公报案例库\",0,\"fnl\",\"fgk\",\"中国法院裁判文书库\",0,"
             "\"T1\",\"T1\",\"\",3,\"jou\",\"\",\"法学期刊目录\",0);\r\n"
             "var m_UpdateTime =\"20240105\";\r\n");
-  EXPECT_EQ(engine_.listed, (std::vector<std::string>{"16 * "}));
-  EXPECT_EQ(engine_.freed_lists, (std::vector<engine::Handle>{ScriptedEngine::kTableList}));
+  ExpectNothingOpen();
 }
 
 TEST_F(CatalogueEngine, MembersAreListedWhenTheFilterPermitsThem) {
-  engine_.tables = {{"chl", 12, "chl1,,chl2"}};
-  engine_.table_count = 1;
-  engine_.uptime_found = true;
-  engine_.uptime_records = 1;
-  engine_.uptime = "20240105";
-  engine_.uptime_read = 8;
+  engine_.tables = {{"chl", 12, "chl1,,chl2", {}, {}}, UpdateTimes({"20240105"})};
   EXPECT_EQ(List("n#chl#"), "var m_ShowLibList = new Array(\"chl\",\"chl\",\"中国法律法规规章司法解释全库\",12);\r\n"
                             "var m_UpdateTime =\"20240105\";\r\n");
   EXPECT_EQ(List("n#chl#chl2#"), "var m_ShowLibList = new Array(\"chl\",\"chl\",\"中国法律法规规章司法解释全库\",12,"
@@ -115,69 +116,68 @@ TEST_F(CatalogueEngine, MembersAreListedWhenTheFilterPermitsThem) {
   // Members count whether or not the view itself is permitted.
   EXPECT_EQ(List("n#chl2#"), "var m_ShowLibList = new Array(\"chl2\",\"chl\",\"\",0);\r\n"
                              "var m_UpdateTime =\"20240105\";\r\n");
+  ExpectNothingOpen();
 }
 
 TEST_F(CatalogueEngine, TableNamesAreEscapedForTheScript) {
-  engine_.tables = {{"a\"b", 1, "c</d"}};
-  engine_.table_count = 1;
+  engine_.tables = {{"a\"b", 1, "c</d", {}, {}}};
   std::string block = List("n#a\"b#c</d#");
   EXPECT_NE(block.find("\"a\\\"b\",\"a\\\"b\",\"\",1,\"c<\\/d\",\"a\\\"b\",\"\",0);"), std::string::npos) << block;
 }
 
 TEST_F(CatalogueEngine, FailedOrEmptyTableListStillGivesTheDate) {
-  engine_.uptime_found = true;
-  engine_.uptime_records = 1;
-  engine_.uptime = "2009.03.15";
-  engine_.uptime_read = 10;
-  for (int count : {-3, 0}) {
-    engine_.table_count = count;
-    engine_.freed_lists.clear();
-    EXPECT_EQ(List(StandardLibraryFilter()), "var m_ShowLibList = new Array();\r\nvar m_UpdateTime =\"20090315\";\r\n");
-    EXPECT_EQ(engine_.freed_lists.size(), 1u) << count;
-  }
+  const std::string empty = "var m_ShowLibList = new Array();\r\n";
+  // The listing fails.
+  engine_.tables = {UpdateTimes({"2009.03.15"})};
+  engine_.table_list_fails = true;
+  EXPECT_EQ(List(StandardLibraryFilter()), empty + "var m_UpdateTime =\"20090315\";\r\n");
+  ExpectNothingOpen();
+  // The listing holds no library the filter permits.
+  engine_.table_list_fails = false;
+  EXPECT_EQ(List(StandardLibraryFilter()), empty + "var m_UpdateTime =\"20090315\";\r\n");
+  ExpectNothingOpen();
+  // The engine holds no table at all: the date of the setting.
+  engine_.tables.clear();
+  SetLastUpdate("2999.03.15");
+  EXPECT_EQ(List(StandardLibraryFilter()), empty + "var m_UpdateTime =\"29990315\";\r\n");
+  ExpectNothingOpen();
 }
 
 TEST_F(CatalogueEngine, UpdateTimeIsTheLaterOfEngineAndSetting) {
   struct Case {
-    bool found;
-    int records;
-    int read;
-    const char* uptime;
+    bool table;                        // the engine holds the update-time table
+    std::vector<const char*> uptimes;  // its records (nullptr: a record without UpTime)
     const char* setting;
     std::string expected;
   } cases[] = {
-      {true, 1, 10, "2009.12.31", "2010.01.01", "20100101"},
-      {true, 3, 10, "2009.12.31", "2009.01.01", "20091231"},
-      {true, 1, 8, "29991231", "", "29991231"},
-      {true, 1, 8, "19991231", "", "19991231"},  // an engine record wins over today's date
-      {true, 1, 20, "29991231000000000000", "", Today()},  // too long: today's date
-      {true, 1, 0, "", "", Today()},
-      {true, 1, -1, "", "20000101", Today()},
-      {true, 0, 8, "29991231", "", Today()},
-      {false, 0, 0, "", "2999.12.31", "29991231"},
-      {false, 0, 0, "", "", Today()},
+      {true, {"2009.12.31"}, "2010.01.01", "20100101"},
+      // The newest record counts, wherever the table holds it.
+      {true, {"2009.01.01", "2009.12.31", "2008.05.05"}, "2009.01.01", "20091231"},
+      {true, {"29991231"}, "", "29991231"},
+      {true, {"19991231"}, "", "19991231"},  // an engine record wins over today's date
+      {true, {"2999123100000000000"}, "", "2999123100000000000"},  // 19 bytes: still a date
+      {true, {"29991231000000000000"}, "", Today()},  // 20 bytes, too long: today's date
+      {true, {""}, "", Today()},
+      {true, {nullptr}, "20000101", Today()},  // the read fails
+      {true, {}, "", Today()},
+      {false, {}, "2999.12.31", "29991231"},
+      {false, {}, "", Today()},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.uptime) + " / " + c.setting);
-    engine_.uptime_found = c.found;
-    engine_.uptime_records = c.records;
-    engine_.uptime_read = c.read;
-    engine_.uptime = c.uptime;
+    SCOPED_TRACE(std::string(c.uptimes.empty() || !c.uptimes.front() ? "-" : c.uptimes.front()) + " / " + c.setting);
+    engine_.tables.clear();
+    if (c.table) engine_.tables.push_back(UpdateTimes(c.uptimes));
     SetLastUpdate(c.setting);
-    engine_.freed_results.clear();
     EXPECT_EQ(DataUpdateTime(connection_, toolkit_), c.expected);
-    // The result set is released, also when the search found none.
-    EXPECT_EQ(engine_.freed_results,
-              (std::vector<engine::Handle>{c.found ? ScriptedEngine::kResult : engine::Handle{0}}));
+    ExpectNothingOpen();
   }
-  EXPECT_EQ(engine_.searched.back(), "dbupmaxid||-UpTime");
 }
 
 TEST_F(CatalogueEngine, UpdateTimeWithoutConnectionIsToday) {
+  engine_.tables = {UpdateTimes({"29991231"})};
   connection_.m_hConnection = 0;
   SetLastUpdate("29991231");
   EXPECT_EQ(DataUpdateTime(connection_, toolkit_), Today());
-  EXPECT_TRUE(engine_.searched.empty());
 }
 
 TEST_F(CatalogueEngine, DefaultSortOrders) {
@@ -203,30 +203,38 @@ TEST_F(CatalogueEngine, DefaultSortOrders) {
       {"comp", "+DispType"},
       {"twd", "-日期"},
   };
+  // Only chl depends on the edition column, which every table here has.
+  for (const Case& c : cases) engine_.tables.push_back({c.code, 0, "", {"编著排序"}, {}});
   for (const Case& c : cases) EXPECT_EQ(DefaultSort(c.code, connection_), c.sort) << c.code;
-  EXPECT_TRUE(engine_.listed.empty());
 }
 
 TEST_F(CatalogueEngine, ChlSortsByEditionWhenTheTableHasTheColumn) {
-  engine_.field_count = 1;
+  const FakeEngine::Table with{"chl", 0, "", {"标题", "编著排序"}, {}};
+  const FakeEngine::Table without{"chl", 0, "", {"标题"}, {}};
+  const FakeEngine::Table other{"lar", 0, "", {"编著排序"}, {}};
+
+  engine_.tables = {with};
   EXPECT_EQ(DefaultSort("chl", connection_), "-编著排序,-发布日期");
-  EXPECT_EQ(engine_.listed, (std::vector<std::string>{"17 chl 编著排序"}));
-  EXPECT_EQ(engine_.freed_lists, (std::vector<engine::Handle>{ScriptedEngine::kFieldList}));
+  EXPECT_TRUE(HasSortField("chl", connection_));
+  ExpectNothingOpen();
 
-  engine_.field_count = 0;
-  EXPECT_EQ(DefaultSort("chl", connection_), "-发布日期");
-  EXPECT_EQ(engine_.freed_lists.size(), 2u);
-
-  // A failed listing is not released.
-  engine_.field_count = -1;
+  // The column of chl counts, not that of another table or another column of chl.
+  engine_.tables = {without, other};
   EXPECT_EQ(DefaultSort("chl", connection_), "-发布日期");
   EXPECT_FALSE(HasSortField("chl", connection_));
-  EXPECT_EQ(engine_.freed_lists.size(), 2u);
+  EXPECT_TRUE(HasSortField("lar", connection_));
+  ExpectNothingOpen();
 
-  engine_.field_count = 1;
+  // The listing fails: the engine has no table chl.
+  engine_.tables = {other};
+  EXPECT_EQ(DefaultSort("chl", connection_), "-发布日期");
+  EXPECT_FALSE(HasSortField("chl", connection_));
+  ExpectNothingOpen();
+
+  engine_.tables = {with};
   connection_.m_hConnection = 0;
   EXPECT_EQ(DefaultSort("chl", connection_), "-发布日期");
-  EXPECT_EQ(engine_.listed.size(), 4u);
+  EXPECT_FALSE(HasSortField("chl", connection_));
 }
 
 TEST(FormatDate, ReplacesYearMonthDayInThatOrder) {

@@ -53,21 +53,30 @@ TEST_F(StartupTest, OpensOnTheSetupPathOrItsLawfile) {
   {
     SearchExtension ext(engine_, settings);
     EXPECT_EQ(ext.m_strStartupError, "");
-    EXPECT_EQ(ext.m_engine.m_hConnection, engine_.handle);
+    // The setup path itself does not open; its lawfile folder does, with the access string.
+    EXPECT_EQ(ext.m_engine.m_hConnection, engine_.connection);
     EXPECT_EQ(ext.m_strSetupPath, "/srv/law");
     EXPECT_EQ(ext.m_strFilterPath, "/srv/law/weblaw/filter.txt");
     EXPECT_EQ(ext.m_strFilterNewPath, "/srv/law/weblaw/filter_new.txt");
-    EXPECT_EQ(engine_.init_calls(), (std::vector<std::string>{"/srv/law", "/srv/law/lawfile"}));
-    EXPECT_EQ(engine_.connect_calls(), std::vector<std::string>{kAccess});
     bool go_on = false;
     EXPECT_EQ(Gate(ext, &go_on), "");
     EXPECT_TRUE(go_on);
     // TerminateExtension leaves the connection usable.
     EXPECT_TRUE(ext.TerminateExtension(0));
-    EXPECT_EQ(ext.m_engine.m_hConnection, engine_.handle);
-    EXPECT_TRUE(engine_.close_calls().empty());
+    EXPECT_EQ(ext.m_engine.m_hConnection, engine_.connection);
+    EXPECT_EQ(engine_.open_connections(), 1);
   }
-  EXPECT_EQ(engine_.close_calls(), std::vector<engine::Handle>{engine_.handle});
+  // The extension object closes it when it goes.
+  EXPECT_EQ(engine_.open_connections(), 0);
+
+  // The setup path itself may be the engine directory.
+  testing::FakeEngine direct;
+  direct.init_everywhere = false;
+  direct.good_directories = {"/srv/law"};
+  direct.access = kAccess;
+  SearchExtension ext(direct, settings);
+  EXPECT_EQ(ext.m_strStartupError, "");
+  EXPECT_EQ(ext.m_engine.m_hConnection, direct.connection);
 }
 
 TEST_F(StartupTest, FailedInitRecordsTheErrorAndGatesCommands) {
@@ -76,10 +85,11 @@ TEST_F(StartupTest, FailedInitRecordsTheErrorAndGatesCommands) {
   Settings settings(path_);
   {
     SearchExtension ext(engine_, settings);
-    std::string expected = engine_.error_text + "连接数据库出错!(Net)" + "/srv/law";
+    std::string expected = engine_.error_texts.back() + "连接数据库出错!(Net)" + "/srv/law";
     EXPECT_EQ(ext.m_strStartupError, expected);
     EXPECT_EQ(ext.m_strStartupError.find(kAccess), std::string::npos);
-    EXPECT_TRUE(engine_.connect_calls().empty());
+    EXPECT_EQ(ext.m_engine.m_hConnection, 0);
+    EXPECT_EQ(engine_.open_connections(), 0);
     EXPECT_EQ(ext.m_strFilterPath, "/srv/law/weblaw/filter.txt");
     bool go_on = true;
     EXPECT_EQ(Gate(ext, &go_on), std::string(kGate) + expected);
@@ -90,8 +100,7 @@ TEST_F(StartupTest, FailedInitRecordsTheErrorAndGatesCommands) {
     Default(ext, ctx);
     EXPECT_EQ(ctx.TakeResponse().body.find("系统错误"), std::string::npos);
   }
-  // The connection is closed once, with handle 0.
-  EXPECT_EQ(engine_.close_calls(), std::vector<engine::Handle>{0});
+  EXPECT_EQ(engine_.open_connections(), 0);
 }
 
 TEST_F(StartupTest, RefusedConnectAndMissingSettings) {
@@ -99,17 +108,24 @@ TEST_F(StartupTest, RefusedConnectAndMissingSettings) {
   engine_.access = kAccess;
   Settings settings(path_);
   SearchExtension refused(engine_, settings);
-  EXPECT_EQ(refused.m_strStartupError, engine_.error_text + "连接数据库出错!(Net)/srv/law");
+  EXPECT_EQ(refused.m_strStartupError, engine_.error_texts.back() + "连接数据库出错!(Net)/srv/law");
   EXPECT_EQ(refused.m_strStartupError.find("wrongwrong12"), std::string::npos);
   EXPECT_EQ(refused.m_engine.m_hConnection, 0);
 
+  // Without settings the setup path is empty: the engine opens on "/lawfile" or not at all.
+  Settings none((dir_ / "absent.ini").string());
   testing::FakeEngine nothing;
   nothing.init_everywhere = false;
-  Settings none((dir_ / "absent.ini").string());
   SearchExtension missing(nothing, none);
-  EXPECT_EQ(nothing.init_calls(), (std::vector<std::string>{"", "/lawfile"}));
-  EXPECT_EQ(missing.m_strStartupError, nothing.error_text + "连接数据库出错!(Net)");
+  EXPECT_EQ(missing.m_strStartupError, nothing.error_texts.back() + "连接数据库出错!(Net)");
+  EXPECT_EQ(missing.m_engine.m_hConnection, 0);
   EXPECT_EQ(missing.m_strFilterPath, "/weblaw/filter.txt");
+  testing::FakeEngine root;
+  root.init_everywhere = false;
+  root.good_directories = {"/lawfile"};
+  SearchExtension rooted(root, none);
+  EXPECT_EQ(rooted.m_strStartupError, "");
+  EXPECT_EQ(rooted.m_engine.m_hConnection, root.connection);
 }
 
 TEST_F(StartupTest, ErrorTextOfOneCharacterPassesTheGate) {

@@ -1,12 +1,16 @@
 // Writes: replacement by key, keyless tables, appends and deletes, failed loads,
-// readers during imports, and a process killed in the middle of an import.
+// readers during imports, a process killed in the middle of an import, and a writer
+// waiting for another process's.
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include <xapian.h>
@@ -145,55 +149,137 @@ TEST(Writes, ReadersSeeOldOrNewRecordsWhileAnImportRuns) {
   EXPECT_EQ(Count(db, "t", "全文=合同"), 1600);
 }
 
+// A child process of the test, killed and reaped when the test ends early.
+struct Child {
+  pid_t pid = -1;
+  ~Child() {
+    if (pid > 0) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  }
+  // Waits for the child's end; its wait status.
+  int Reap() {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+    return status;
+  }
+};
+
+// A pipe from a child process, whose ends close with the object.
+struct Pipe {
+  int fd[2] = {-1, -1};
+  Pipe() { EXPECT_EQ(::pipe(fd), 0); }
+  ~Pipe() {
+    for (int f : fd) {
+      if (f >= 0) ::close(f);
+    }
+  }
+  void Close(int end) {
+    if (fd[end] >= 0) ::close(fd[end]);
+    fd[end] = -1;
+  }
+  // Waits at most `timeout_ms` for one byte; false on time-out or when every writer closed.
+  bool Receive(int timeout_ms) {
+    pollfd p{fd[0], POLLIN, 0};
+    char byte;
+    return ::poll(&p, 1, timeout_ms) == 1 && ::read(fd[0], &byte, 1) == 1;
+  }
+};
+
+off_t FileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// Where the importing child announces that its record file reached its size limit.
+int g_limit_reached = -1;
+
+// Runs in the thread whose write crossed the limit: says so, and stops that thread for
+// good, in the middle of the import, before anything is committed.
+extern "C" void StopAtSizeLimit(int) {
+  char byte = 'L';
+  if (::write(g_limit_reached, &byte, 1) == 1) {
+    for (;;) ::pause();
+  }
+  ::_exit(3);
+}
+
 TEST(Writes, ImportKilledHalfwayLeavesTheOldRecords) {
   EngineFixture db;
   db.CreateTable("t", "唯一标志:number:key\n全文:text\n");
   ASSERT_EQ(db.Load("t", {{{"唯一标志", "1"}, {"全文", "旧记录"}}}), 1);
-  // A settings file for the command-line loader, and a file big enough to kill it midway.
-  std::string settings = db.dir() + "/settings.ini";
-  std::string setup = db.dir() + "/setup";
-  ASSERT_EQ(::symlink(db.dir().c_str(), (db.dir() + "/lawfile").c_str()), 0);
-  {
-    std::ofstream out(settings);
-    out << "[Software\\Velquist]\nedn15setuppath=" << db.dir() << "\nedn15engineaccess=" << testing::kAccess << "\n";
-  }
+  const std::string records = db.dir() + "/t/records.dat";
+  const off_t committed = FileSize(records);
+  ASSERT_GT(committed, 0);
+  // Some megabytes of new records: more than the child may write.
   std::string big = db.dir() + "/big.txt";
   {
     std::string text;
     std::string body;
-    for (int i = 2; i < 3000; ++i) {
+    for (int i = 2; i < 1000; ++i) {
       body.clear();
-      for (int k = 0; k < 300; ++k) body += "合同履行与违约责任第" + std::to_string(i * 7919 + k * 104729) + "条。";
+      for (int k = 0; k < 100; ++k) body += "合同履行与违约责任第" + std::to_string(i * 7919 + k * 104729) + "条。";
       WriteDataRecord({{"唯一标志", std::to_string(i)}, {"全文", body}}, &text);
     }
     std::ofstream out(big, std::ios::binary);
     out << text;
   }
-  pid_t child = ::fork();
-  if (child == 0) {
-    ::execl(LAWSEARCH_BINARY, "lawsearch", "load", "--settings", settings.c_str(), "--table", "t", big.c_str(),
-            static_cast<char*>(nullptr));
-    ::_exit(127);
+  constexpr off_t kRoom = 512 << 10;  // what the child may write past the committed length
+  ASSERT_GT(FileSize(big), 4 * kRoom);
+
+  // The child imports with a file size limit; the write past it stops the writing
+  // thread, which says so through the pipe.
+  Pipe pipe;
+  Child child;
+  child.pid = ::fork();
+  ASSERT_GE(child.pid, 0);
+  if (child.pid == 0) {
+    pipe.Close(0);
+    g_limit_reached = pipe.fd[1];
+    ::signal(SIGXFSZ, StopAtSizeLimit);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = static_cast<rlim_t>(committed + kRoom);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(4);
+    std::unique_ptr<Engine> engine = NewEngine();
+    if (engine->EngineInit(db.dir()) < 0) ::_exit(5);
+    Handle connection = engine->EngineConnect(testing::kAccess);
+    ResultInfo info;
+    ::_exit(engine->ImportFile(connection, &info, "t", big) < 0 ? 6 : 7);
   }
-  ASSERT_GT(child, 0);
-  // Kill it once it has written records past the committed ones.
-  struct stat st {};
-  ::stat((db.dir() + "/t/records.dat").c_str(), &st);
-  const off_t before = st.st_size;
-  for (int i = 0; i < 3000; ++i) {
-    if (::stat((db.dir() + "/t/records.dat").c_str(), &st) == 0 && st.st_size > before + (4 << 20)) break;
-    ::usleep(2000);
-  }
-  ::kill(child, SIGKILL);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  int n = Count(db, "t", "");
-  EXPECT_TRUE(n == 1 || n == 2999) << n;
-  EXPECT_EQ(Count(db, "t", "全文=旧记录"), 1);
-  // The table takes writes again afterwards.
+  pipe.Close(1);
+  ASSERT_TRUE(pipe.Receive(60000)) << "the import never reached its size limit (child status "
+                                   << child.Reap() << ")";
+  // The kill lands while the record file holds more than its committed length.
+  const off_t at_kill = FileSize(records);
+  EXPECT_EQ(at_kill, committed + kRoom);
+  ::kill(child.pid, SIGKILL);
+  int status = child.Reap();
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+  // Reopened, the table holds what it held before the import.
+  std::unique_ptr<Engine> reopened = NewEngine();
+  ASSERT_GE(reopened->EngineInit(db.dir()), 0);
+  Handle connection = reopened->EngineConnect(testing::kAccess);
+  ASSERT_GT(connection, 0);
+  int count = -1;
+  Handle set = reopened->SearchCounted(connection, &count, "t", "");
+  ASSERT_GT(set, 0);
+  EXPECT_EQ(count, 1);
+  reopened->FreeResult(set);
+  set = reopened->SearchCounted(connection, &count, "t", "全文=旧记录");
+  ASSERT_GT(set, 0);
+  EXPECT_EQ(count, 1);
+  reopened->FreeResult(set);
+
+  // The next write cuts off the uncommitted bytes and goes in whole.
   ASSERT_EQ(db.Load("t", {{{"唯一标志", "9000"}, {"全文", "新记录"}}}), 1);
-  EXPECT_EQ(Count(db, "t", ""), n + 1);
+  EXPECT_EQ(Count(db, "t", ""), 2);
   EXPECT_EQ(Count(db, "t", "全文=新记录"), 1);
+  EXPECT_EQ(Count(db, "t", "全文=旧记录"), 1);
+  EXPECT_LT(FileSize(records), at_kill);
 }
 
 TEST(Writes, AWriterWaitsABoundedTimeForAnother) {
@@ -201,21 +287,33 @@ TEST(Writes, AWriterWaitsABoundedTimeForAnother) {
   options.write_wait_ms = 200;
   EngineFixture db(options);
   db.CreateTable("t", "a:char\n");
-  // Another process's writer holds the index lock.
-  pid_t child = ::fork();
-  if (child == 0) {
+  // Another process's writer holds the index lock until the test lets it go.
+  Pipe held, release;
+  Child child;
+  child.pid = ::fork();
+  ASSERT_GE(child.pid, 0);
+  if (child.pid == 0) {
+    held.Close(0);
+    release.Close(1);
+    int code = 1;
     try {
       Xapian::WritableDatabase hold(db.dir() + "/t/xapian", Xapian::DB_OPEN);
-      ::sleep(3);
+      char byte = 'H';
+      if (::write(held.fd[1], &byte, 1) == 1 && ::read(release.fd[0], &byte, 1) == 0) code = 0;
     } catch (...) {
     }
-    ::_exit(0);
+    ::_exit(code);
   }
-  ::usleep(500 * 1000);
+  held.Close(1);
+  release.Close(0);
+  ASSERT_TRUE(held.Receive(30000)) << "the other writer never took the lock (child status " << child.Reap()
+                                   << ")";
   EXPECT_LT(db.Load("t", {{{"a", "x"}}}), 0);
   EXPECT_EQ(db.engine().EngineErrorText(256), "表 t 正在被另一个进程更新，请稍后再试");
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
+  // Once the other writer has let go, the write goes in.
+  release.Close(1);
+  int status = child.Reap();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(db.Load("t", {{{"a", "x"}}}), 1);
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "catalogue/library_list.h"
-#include "catalogue/scripted_engine.h"
 #include "frame/page_template.h"
+#include "support/fake_engine.h"
 
 namespace lawsearch::frame {
 namespace {
@@ -25,15 +25,6 @@ using catalogue::ShowJinIndex;
 using catalogue::ShowJinList;
 using catalogue::ShowLibInfo;
 using catalogue::ShowWebNav;
-
-// An engine whose start fails, with an error text that changes from call to call.
-class FailingEngine : public catalogue::testing::ScriptedEngine {
- public:
-  int EngineInit(std::string_view) override { return -1; }
-  engine::Handle EngineConnect(std::string_view) override { return 0; }
-  std::string EngineErrorText(int) override { return "引擎错误" + std::to_string(++calls); }
-  int calls = 0;
-};
 
 // An installation in a temporary directory: settings file, an engine holding the tables
 // chl and jin and a view of lar and an unknown table, and no templates of its own (the
@@ -64,14 +55,13 @@ class Installation : public ::testing::Test {
     if (!ext_) {
       settings_ = std::make_unique<Settings>((dir_ / "settings.ini").string());
       if (failing_) {
-        engine_ = std::make_unique<FailingEngine>();
+        // The start fails, with an error text that changes from one reading to the next.
+        engine_.init_everywhere = false;
+        engine_.error_texts = {"引擎错误1", "引擎错误2", "引擎错误3"};
       } else {
-        auto scripted = std::make_unique<catalogue::testing::ScriptedEngine>();
-        scripted->tables = {{"chl", 5, ""}, {"jin", 3, ""}, {"lawview", 0, "lar,,xyz"}};
-        scripted->table_count = 3;
-        engine_ = std::move(scripted);
+        engine_.tables = {{"chl", 5, "", {}, {}}, {"jin", 3, "", {}, {}}, {"lawview", 0, "lar,,xyz", {}, {}}};
       }
-      ext_ = std::make_unique<SearchExtension>(*engine_, *settings_);
+      ext_ = std::make_unique<SearchExtension>(engine_, *settings_);
     }
     return *ext_;
   }
@@ -99,7 +89,7 @@ class Installation : public ::testing::Test {
   fs::path dir_;
   bool failing_ = false;
   std::unique_ptr<Settings> settings_;
-  std::unique_ptr<engine::Engine> engine_;
+  lawsearch::testing::FakeEngine engine_;
   std::unique_ptr<SearchExtension> ext_;
 };
 

@@ -198,7 +198,9 @@ TEST(ImportCorpus, FillsLibrariesLinkTableAndAuxiliaryTables) {
       EXPECT_EQ(row[5], "1");  // Chl4: one interpretation cites article 1
       EXPECT_EQ(row[6], "1");  // Lar: one local regulation
     }
-    if (row[0] == i) EXPECT_EQ(row[4], "8");
+    if (row[0] == i) {
+      EXPECT_EQ(row[4], "8");
+    }
   }
   EXPECT_EQ(site.Count("dbupmaxid", ""), 1);
   EXPECT_EQ(site.Count("PackUpIdLog", "PackId=0"), 1);
