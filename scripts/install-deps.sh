@@ -12,6 +12,10 @@ packages=(
   wrk nginx-light chromium fonts-noto-cjk curl ca-certificates
 )
 
+# Node.js runs the browser tests and the catalogue script test; the machine's own
+# installation is used when there is one.
+command -v node >/dev/null 2>&1 && command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

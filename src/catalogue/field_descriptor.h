@@ -8,6 +8,9 @@
 
 namespace lawsearch::catalogue {
 
+// The engine column of every library that holds a record's Gid.
+inline constexpr std::string_view kGidColumn = "唯一标志";
+
 // Field kinds (the `Kind` of a field).
 inline constexpr std::string_view kKindChar = "char";
 inline constexpr std::string_view kKindText = "text";

@@ -21,7 +21,6 @@ constexpr AuxiliaryTable kAuxiliaryTables[] = {
     {kInterpretationLinkTable, "SYGid:number\nLawGid:number\nLawDate:date"},
 };
 
-constexpr std::string_view kGidColumn = "唯一标志";
 constexpr std::string_view kLinkLibrary = "alf";
 
 bool IsGidColumn(std::string_view column) {
@@ -79,7 +78,7 @@ bool EnsureLibraryTable(const std::string& engine_dir, std::string_view table, s
   if (engine::TableExists(engine_dir, table)) return true;
   std::optional<engine::Schema> schema = TableSchema(table);
   if (!schema) {
-    *error = "未知的库: " + std::string(table);
+    *error = "no schema for table " + std::string(table) + ": not a library of the catalogue or an auxiliary table";
     return false;
   }
   if (engine::CreateTable(engine_dir, table, *schema, error)) return true;

@@ -15,6 +15,7 @@
 #include "admin/admin_token.h"
 #include "admin/settings_update.h"
 #include "cli/console.h"
+#include "cli/engine_session.h"
 #include "cli/subcommands.h"
 #include "frame/settings.h"
 
@@ -72,9 +73,9 @@ int RunAdminPassword(int argc, char** argv) {
   std::string option;
   app.add_option("--settings", option, "settings file (else LAWSEARCH_SETTINGS)");
   CLI11_PARSE(app, argc, argv);
-  std::string path = frame::Settings::PathFrom(option);
-  if (path.empty()) {
-    Say("admin-password: no settings file (--settings FILE or LAWSEARCH_SETTINGS)");
+  std::string path, error;
+  if (!FindSettingsFile(option, &path, &error)) {
+    Say("admin-password: " + error);
     return 2;
   }
 
@@ -90,7 +91,6 @@ int RunAdminPassword(int argc, char** argv) {
     Say("admin-password: hashing the password failed (out of memory?)");
     return 1;
   }
-  std::string error;
   if (!admin::UpdateSettingsFile(path,
                                  {{frame::SettingValueName(admin::kPasswordHashSetting), credentials->password_hash},
                                   {frame::SettingValueName(admin::kTokenHashSetting), credentials->token_hash}},

@@ -48,37 +48,37 @@ int RunDemo(int argc, char** argv) {
   app.add_option("--corpus", corpus, "import this directory of law texts instead of the sample data");
   CLI11_PARSE(app, argc, argv);
   if (sodium_init() < 0) {
-    Say("the random source cannot be initialised");
+    Say("demo: the random source cannot be initialised");
     return 1;
   }
 
   std::error_code ec;
   fs::path dir = fs::weakly_canonical(fs::absolute(dir_option, ec), ec);
   if (ec) {
-    Say("not a usable directory: " + dir_option);
+    Say("demo: not a usable directory: " + dir_option);
     return 1;
   }
   fs::path settings_path = dir / "settings.ini";
   if (fs::exists(settings_path)) {
-    Say(settings_path.string() + " exists already; remove " + dir.string() + " to make a fresh installation");
+    Say("demo: " + settings_path.string() + " exists already; remove " + dir.string() + " to make a fresh installation");
     return 1;
   }
   fs::create_directories(dir / "weblaw", ec);
   if (ec) {
-    Say("cannot create " + (dir / "weblaw").string() + ": " + ec.message());
+    Say("demo: cannot create " + (dir / "weblaw").string() + ": " + ec.message());
     return 1;
   }
 
   std::string access = NewAccessString();
   std::string error;
   if (!engine::CreateEngineDirectory((dir / "lawfile").string(), access, &error)) {
-    Say(ToConsole(error));
+    Say("demo: cannot create the engine directory: " + ToConsole(error));
     return 1;
   }
   // The allow list starts empty; the base allow list is the engine directory's.
   fs::path allow = dir / "IpAllowList.ini";
   if (!fs::exists(allow) && !engine::ReplaceFile(allow.string(), "", &error)) {
-    Say(error);
+    Say("demo: " + error);
     return 1;
   }
 
@@ -88,7 +88,7 @@ int RunDemo(int argc, char** argv) {
                          SettingLine(frame::kEngineAccessSetting, access) + SettingLine("updateauto", "0") +
                          SettingLine("listen", "127.0.0.1:8080");
   if (!engine::ReplaceFile(settings_path.string(), settings, &error, {.mode = 0600})) {
-    Say(error);
+    Say("demo: " + error);
     return 1;
   }
   // The libraries: the sample data, or the given corpus, through the same import.
@@ -101,7 +101,7 @@ int RunDemo(int argc, char** argv) {
                                  : update::ImportCorpus(corpus, target, &summary, &error);
   std::fputs(update::FormatSummary(summary).c_str(), stderr);
   if (!imported) {
-    Say("loading the libraries failed: " + error);
+    Say("demo: loading the libraries failed: " + error);
     return 1;
   }
   Say("installation written to " + dir.string() + "; serve it with: lawsearch serve --settings " +

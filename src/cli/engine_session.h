@@ -1,5 +1,6 @@
-// Opening the engine of an installation for the command-line tools: the settings file
-// names the setup path (its engine directory is <setup>/lawfile) and the access string.
+// Opening an installation for the command-line tools: the settings file (--settings,
+// else LAWSEARCH_SETTINGS) names the setup path, whose engine directory is
+// <setup>/lawfile, and the engine access string.
 #pragma once
 
 #include <memory>
@@ -9,14 +10,30 @@
 
 namespace lawsearch::cli {
 
+struct Installation {
+  std::string settings_path;
+  std::string setup_dir;
+  std::string access;  // the engine access string (a secret: never shown)
+  std::string engine_dir() const { return setup_dir + "/lawfile"; }
+};
+
+// The settings file named by `settings_option`, else by LAWSEARCH_SETTINGS; false with a
+// message in *error when neither names one.
+bool FindSettingsFile(const std::string& settings_option, std::string* path, std::string* error);
+
+// The installation of that settings file; false with a message in *error when there is no
+// settings file or it names no setup path.
+bool ReadInstallation(const std::string& settings_option, Installation* installation, std::string* error);
+
 struct EngineSession {
+  Installation installation;
   std::unique_ptr<engine::Engine> engine;
   engine::Handle connection = 0;
-  std::string engine_dir;
   ~EngineSession();
 };
 
-// Opens and connects; false with a UTF-8 message in *error.
-bool OpenEngineSession(const std::string& settings_path, EngineSession* session, std::string* error);
+// Reads the installation, then opens and connects to its engine; false with a message
+// in *error (UTF-8; the engine's own text quoted as it is).
+bool OpenEngineSession(const std::string& settings_option, EngineSession* session, std::string* error);
 
 }  // namespace lawsearch::cli

@@ -7,30 +7,25 @@
 #include <string>
 
 #include "cli/console.h"
+#include "cli/engine_session.h"
 #include "cli/subcommands.h"
-#include "engine/new_engine.h"
-#include "frame/extension.h"
 #include "frame/query_params.h"
-#include "frame/settings.h"
 #include "query/form_expression.h"
 
 namespace lawsearch::cli {
 namespace {
 
 // "ok" when the engine of the installation parses and runs `expression` on `library`,
-// else the engine's error text.
+// else the engine's error text (UTF-8).
 std::string EngineVerdict(const std::string& settings_path, const std::string& library,
                           const std::string& expression) {
-  frame::Settings settings(settings_path);
-  std::unique_ptr<engine::Engine> engine = engine::NewEngine();
-  frame::EngineConnection connection(*engine);
-  if (!connection.Open(settings.Read("setuppath"), settings.Read(frame::kEngineAccessSetting))) {
-    return "cannot open the engine of " + settings_path + ": " + engine->EngineErrorText(1024);
-  }
+  EngineSession session;
+  std::string error;
+  if (!OpenEngineSession(settings_path, &session, &error)) return error;
   int count = 0;
-  const engine::Handle result = engine->SearchCounted(connection.m_hConnection, &count, library, expression);
-  if (result == 0) return engine->EngineErrorText(1024);
-  engine->FreeResult(result);
+  const engine::Handle result = session.engine->SearchCounted(session.connection, &count, library, expression);
+  if (result == 0) return ToConsole(session.engine->EngineErrorText(1024));
+  session.engine->FreeResult(result);
   return "ok";
 }
 
@@ -65,7 +60,7 @@ int RunExpr(int argc, char** argv) {
   if (settings_path.empty()) return 0;
 
   const std::string verdict = EngineVerdict(settings_path, gbk_library, expression);
-  std::printf("%s\n", ToConsole(verdict).c_str());
+  std::printf("%s\n", verdict.c_str());
   return verdict == "ok" ? 0 : 1;
 }
 

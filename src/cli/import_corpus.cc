@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/console.h"
+#include "cli/engine_session.h"
 #include "cli/subcommands.h"
-#include "frame/settings.h"
 #include "update/corpus_import.h"
 
 namespace lawsearch::cli {
@@ -19,26 +19,21 @@ int RunImportCorpus(int argc, char** argv) {
   app.add_option("DIR", corpus, "corpus directory")->required();
   CLI11_PARSE(app, argc, argv);
 
-  std::string settings_path = frame::Settings::PathFrom(settings_option);
-  if (settings_path.empty()) {
-    Say("no settings file: give --settings FILE or set LAWSEARCH_SETTINGS");
+  Installation installation;
+  std::string error;
+  if (!ReadInstallation(settings_option, &installation, &error)) {
+    Say("import-corpus: " + error);
     return 2;
   }
-  frame::Settings settings(settings_path);
   update::ImportTarget target;
-  target.setup_dir = settings.Read("setuppath");
-  target.access = settings.Read("engineaccess");
-  if (target.setup_dir.empty()) {
-    Say(settings_path + " names no installation (edn15setuppath)");
-    return 1;
-  }
+  target.setup_dir = installation.setup_dir;
+  target.access = installation.access;
   target.progress = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
   update::ImportSummary summary;
-  std::string error;
   bool ok = update::ImportCorpus(corpus, target, &summary, &error);
   std::fputs(update::FormatSummary(summary).c_str(), stderr);
   if (!ok) {
-    Say("import failed: " + error);
+    Say("import-corpus: import failed: " + error);
     return 1;
   }
   return 0;

@@ -51,15 +51,15 @@ int RunLoad(int argc, char** argv) {
     Say("load: " + error);
     return 1;
   }
-  if (!engine::TableExists(session.engine_dir, table)) {
+  if (!engine::TableExists(session.installation.engine_dir(), table)) {
     if (!schema_path.empty()) {
       engine::Schema schema;
       if (!engine::ReadSchemaFile(schema_path, &schema, &error) ||
-          !engine::CreateTable(session.engine_dir, table, schema, &error)) {
+          !engine::CreateTable(session.installation.engine_dir(), table, schema, &error)) {
         Say("load: cannot create table " + table_utf8 + ": " + ToConsole(error));
         return 1;
       }
-    } else if (!catalogue::EnsureLibraryTable(session.engine_dir, table, &error)) {
+    } else if (!catalogue::EnsureLibraryTable(session.installation.engine_dir(), table, &error)) {
       Say("load: table " + table_utf8 + " does not exist and no --schema was given: " + ToConsole(error));
       return 1;
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "catalogue/field_descriptor.h"
 #include "cli/console.h"
 #include "cli/engine_session.h"
 #include "cli/subcommands.h"
@@ -24,7 +25,7 @@ void RecordColumns(engine::Engine& engine, engine::Handle connection, const std:
     engine::ListEntry entry;
     if (engine.GetListEntry(list, &entry, i) < 0) continue;
     if (i == 0) first = entry.name;
-    if (entry.name == "唯一标志") *key = entry.name;
+    if (entry.name == catalogue::kGidColumn) *key = entry.name;
   }
   if (key->empty()) *key = first;
   for (int i = 0; i < n && title->empty(); ++i) {

@@ -1,5 +1,7 @@
 #include "engine/data_file.h"
 
+#include "engine/error_texts.h"
+
 namespace lawsearch::engine {
 namespace {
 
@@ -46,7 +48,7 @@ bool DataFileReader::Next(DataRecord* record) {
       if (!ReadLine(&line)) return false;
       if (IsRecordLine(line)) break;
       if (!line.empty()) {
-        error_ = "数据文件第" + std::to_string(line_) + "行格式错误：记录应以<REC>开始";
+        error_ = error_texts::DataFileLine(line_) + "格式错误：记录应以<REC>开始";
         return false;
       }
     }
@@ -66,7 +68,7 @@ bool DataFileReader::Next(DataRecord* record) {
     }
     if (!field) {
       if (line.empty()) continue;
-      error_ = "数据文件第" + std::to_string(line_) + "行格式错误：字段应以<列名>=开始";
+      error_ = error_texts::DataFileLine(line_) + "格式错误：字段应以<列名>=开始";
       return false;
     }
     if (!line.empty() && line.front() == '\\' && NeedsEscape(line.substr(1))) line.remove_prefix(1);

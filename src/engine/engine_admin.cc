@@ -3,6 +3,7 @@
 #include <xapian.h>
 
 #include "engine/access_hash.h"
+#include "engine/error_texts.h"
 #include "engine/files.h"
 #include "engine/layout.h"
 #include "engine/registry.h"
@@ -30,19 +31,19 @@ bool CreateTable(const std::string& engine_dir, std::string_view table, const Sc
                  std::string* error) {
   std::string name(table);
   if (!ValidTableName(name)) {
-    *error = "表名无效: " + name;
+    *error = error_texts::BadTableName(name);
     return false;
   }
   if (schema.columns.empty()) {
-    *error = "表结构中没有列";
+    *error = error_texts::kSchemaWithoutColumns;
     return false;
   }
   if (TableExists(engine_dir, name)) {
-    *error = "表 " + name + " 已存在";
+    *error = error_texts::TableTaken(name);
     return false;
   }
   if (!IsDirectory(engine_dir)) {
-    *error = "引擎目录不存在: " + engine_dir;
+    *error = error_texts::EngineDirectoryMissing(engine_dir);
     return false;
   }
   std::string dir = TableDir(engine_dir, name);
@@ -64,7 +65,7 @@ bool CreateView(const std::string& engine_dir, std::string_view view, const std:
                 std::string* error) {
   std::string name(view);
   if (!ValidTableName(name)) {
-    *error = "表名无效: " + name;
+    *error = error_texts::BadTableName(name);
     return false;
   }
   if (members.empty()) {

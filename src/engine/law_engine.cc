@@ -8,6 +8,7 @@
 
 #include "engine/access_hash.h"
 #include "engine/data_file.h"
+#include "engine/error_texts.h"
 #include "engine/evaluator.h"
 #include "engine/expression.h"
 #include "engine/files.h"
@@ -37,7 +38,7 @@ int LawEngine::EngineInit(std::string_view directory) {
   std::string dir(directory);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   if (dir.empty() || !IsDirectory(dir)) {
-    errors_.SetConnection("引擎目录不存在: " + dir);
+    errors_.SetConnection(error_texts::EngineDirectoryMissing(dir));
     return -1;
   }
   std::string hash;
@@ -95,7 +96,7 @@ bool LawEngine::CheckConnection(Handle connection, Connection* copy) {
   std::lock_guard lock(mutex_);
   auto it = connections_.find(connection);
   if (it == connections_.end()) {
-    errors_.Set("无效的引擎连接");
+    errors_.Set(error_texts::kBadConnection);
     return false;
   }
   if (copy) *copy = it->second;
@@ -106,7 +107,7 @@ int LawEngine::SetRecordFormat(Handle connection, char separator, std::string_vi
   std::lock_guard lock(mutex_);
   auto it = connections_.find(connection);
   if (it == connections_.end()) {
-    errors_.Set("无效的引擎连接");
+    errors_.Set(error_texts::kBadConnection);
     return -1;
   }
   it->second.separator = separator;
@@ -124,7 +125,7 @@ std::shared_ptr<Table> LawEngine::FindTable(std::string_view name, std::string* 
   Registry registry = impl_->CurrentRegistry(dir);
   const RegistryEntry* entry = registry.Find(name);
   if (!entry) {
-    *error = "表 " + std::string(name) + " 不存在";
+    *error = error_texts::TableMissing(name);
     return nullptr;
   }
   if (entry->view()) {
@@ -167,10 +168,10 @@ int LawEngine::ListObjects(Handle connection, Handle* list, ObjectKind kind, std
         entry.number = static_cast<std::int32_t>(std::min<std::int64_t>(number, 0x7FFFFFFF));
         entries.push_back(std::move(entry));
       }
-      if (table != "*" && !table.empty() && entries.empty()) return Fail("表 " + std::string(table) + " 不存在");
+      if (table != "*" && !table.empty() && entries.empty()) return Fail(error_texts::TableMissing(table));
     } else if (kind == ObjectKind::kFields) {
       const RegistryEntry* e = registry.Find(table);
-      if (!e) return Fail("表 " + std::string(table) + " 不存在");
+      if (!e) return Fail(error_texts::TableMissing(table));
       std::vector<std::string> names = e->view() ? e->members : std::vector<std::string>{e->name};
       std::vector<std::string> seen;
       for (const std::string& n : names) {
@@ -195,10 +196,8 @@ int LawEngine::ListObjects(Handle connection, Handle* list, ObjectKind kind, std
     Handle h = impl_->AddList(std::move(entries));
     if (list) *list = h;
     return n;
-  } catch (const Xapian::Error& e) {
-    return Fail("列出表失败: " + e.get_msg());
-  } catch (const std::exception& e) {
-    return Fail(std::string("列出表失败: ") + e.what());
+  } catch (...) {
+    return Fail("列出表失败: " + error_texts::CurrentExceptionMessage());
   }
 }
 
@@ -220,10 +219,8 @@ int LawEngine::WriteTable(Handle connection, std::string_view table,
                      options_.write_wait_ms, &error);
     if (n < 0) return Fail(error);
     return n;
-  } catch (const Xapian::Error& e) {
-    return Fail("写入表失败: " + e.get_msg());
-  } catch (const std::exception& e) {
-    return Fail(std::string("写入表失败: ") + e.what());
+  } catch (...) {
+    return Fail("写入表失败: " + error_texts::CurrentExceptionMessage());
   }
 }
 
@@ -251,7 +248,7 @@ int LawEngine::ImportFile(Handle connection, ResultInfo* info, std::string_view 
           for (DataField& f : record) {
             int c = schema.Find(f.name);
             if (c < 0) {
-              e = "数据文件第" + std::to_string(f.line) + "行：表 " + t.name() + " 没有列 " + f.name;
+              e = error_texts::DataFileLine(f.line) + "：" + error_texts::TableLacksColumn(t.name(), f.name);
               break;
             }
             values[c] = std::move(f.value);
@@ -259,7 +256,7 @@ int LawEngine::ImportFile(Handle connection, ResultInfo* info, std::string_view 
           PreparedRecord prepared;
           if (e.empty() && !PrepareRecord(schema, std::move(values), &prepared, &e)) {
             std::size_t line = record.empty() ? reader.line() : record.front().line;
-            e = "数据文件第" + std::to_string(line) + "行的记录无法载入：" + e;
+            e = error_texts::DataFileLine(line) + "的记录无法载入：" + e;
           }
           if (!e.empty()) {
             read_error = e;
@@ -268,10 +265,8 @@ int LawEngine::ImportFile(Handle connection, ResultInfo* info, std::string_view 
           pipe.Push(std::move(prepared));
         }
         if (read_error.empty()) read_error = reader.error();
-      } catch (const std::exception& e) {
-        read_error = std::string("读取数据文件失败: ") + e.what();
-      } catch (const Xapian::Error& e) {
-        read_error = "读取数据文件失败: " + e.get_msg();
+      } catch (...) {
+        read_error = "读取数据文件失败: " + error_texts::CurrentExceptionMessage();
       }
       pipe.Close();
     });
@@ -327,7 +322,7 @@ int LawEngine::AppendRecord(Handle connection, std::string_view table, std::stri
       }
       int c = schema.Find(item.substr(0, eq));
       if (c < 0) {
-        *error = "表 " + t.name() + " 没有列 " + std::string(item.substr(0, eq));
+        *error = error_texts::TableLacksColumn(t.name(), item.substr(0, eq));
         return false;
       }
       values[c] = std::string(item.substr(eq + 1));
@@ -346,7 +341,7 @@ int LawEngine::DeleteRecords(Handle connection, std::string_view table, std::str
     std::string missing;
     if (!evaluator.Compile(*tree, expression, error, &missing) || !error->empty()) return false;
     if (!missing.empty()) {
-      *error = "检索表达式中的列名 " + missing + " 不存在";
+      *error = error_texts::UnknownColumnInExpression(missing);
       return false;
     }
     for (Xapian::docid d : evaluator.Run()) session.Remove(d);

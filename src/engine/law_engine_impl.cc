@@ -3,6 +3,7 @@
 #include <atomic>
 #include <set>
 
+#include "engine/error_texts.h"
 #include "engine/schema.h"
 #include "text/ascii_case.h"
 
@@ -67,7 +68,7 @@ bool LawEngine::Impl::ResolveTables(const std::string& dir, std::string_view tab
     }
     const RegistryEntry* entry = registry.Find(name);
     if (!entry) {
-      *error = "表 " + std::string(name) + " 不存在";
+      *error = error_texts::TableMissing(name);
       return false;
     }
     std::vector<std::string> names = entry->view() ? entry->members : std::vector<std::string>{entry->name};

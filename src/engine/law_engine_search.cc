@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/error_texts.h"
 #include "engine/evaluator.h"
 #include "engine/expression.h"
 #include "engine/law_engine.h"
@@ -18,7 +19,7 @@ std::shared_ptr<ResultSet> LawEngine::RunSearch(Handle connection, std::string_v
                                                 std::string_view expression, std::string_view sort, bool count_keys,
                                                 std::string* error) {
   if (!CheckConnection(connection, nullptr)) {
-    *error = "无效的引擎连接";
+    *error = error_texts::kBadConnection;
     return nullptr;
   }
   std::unique_ptr<ExprNode> tree = ParseExpression(expression, error);
@@ -71,7 +72,7 @@ std::shared_ptr<ResultSet> LawEngine::RunSearch(Handle connection, std::string_v
     }
   }
   if (members_with_columns == 0 && !missing_everywhere.empty()) {
-    *error = "检索表达式中的列名 " + missing_everywhere + " 不存在";
+    *error = error_texts::UnknownColumnInExpression(missing_everywhere);
     return nullptr;
   }
   SortRecords(order, scores, set.get());
@@ -91,10 +92,8 @@ Handle LawEngine::OpenSearch(Handle connection, std::string_view tables, std::st
     }
     if (info) *info = set->info;
     return impl_->results.Add(std::move(set));
-  } catch (const std::exception& e) {
-    Fail(std::string("检索失败: ") + e.what());
-  } catch (const Xapian::Error& e) {
-    Fail("检索失败: " + e.get_msg());
+  } catch (...) {
+    Fail("检索失败: " + error_texts::CurrentExceptionMessage());
   }
   return 0;
 }
@@ -113,7 +112,7 @@ Handle LawEngine::SearchCounted(Handle connection, int* count, std::string_view 
 
 int LawEngine::ReopenResult(Handle select_id, ResultInfo* info, std::string* expression) {
   auto set = impl_->results.Get(select_id);
-  if (!set) return Fail("检索结果已失效，请重新检索");
+  if (!set) return Fail(error_texts::kResultGone);
   if (info) *info = set->info;
   if (expression) *expression = set->expression;
   return 0;
@@ -128,7 +127,7 @@ void LawEngine::SetExpansion(Handle connection, bool on) {
 
 int LawEngine::PrepareHits(Handle result, std::string_view field) {
   auto set = impl_->results.Get(result);
-  if (!set) return Fail("检索结果已失效，请重新检索");
+  if (!set) return Fail(error_texts::kResultGone);
   for (const auto& member : set->members) {
     if (member->schema.Find(field) >= 0) return 0;
   }
@@ -138,9 +137,9 @@ int LawEngine::PrepareHits(Handle result, std::string_view field) {
 
 int LawEngine::GetHitInfo(Handle result, HitInfo* info, int record, std::string_view field) {
   auto set = impl_->results.Get(result);
-  if (!set) return Fail("检索结果已失效，请重新检索");
+  if (!set) return Fail(error_texts::kResultGone);
   std::string_view value;
-  if (!set->Field(record, field, &value)) return Fail("记录号或列名无效");
+  if (!set->Field(record, field, &value)) return Fail(error_texts::kBadRecordOrColumn);
   std::uint32_t hits = CountHits(set->keywords, field, value);
   if (info) info->hits = static_cast<std::int32_t>(std::min<std::uint32_t>(hits, 0x7FFFFFFF));
   return 0;
@@ -154,9 +153,9 @@ int LawEngine::ReadFieldPart(Handle result, std::string* out, int record, std::s
                              std::int64_t offset, int max_bytes) {
   if (out) out->clear();
   auto set = impl_->results.Get(result);
-  if (!set) return Fail("检索结果已失效，请重新检索");
+  if (!set) return Fail(error_texts::kResultGone);
   std::string_view value;
-  if (!set->Field(record, field, &value)) return Fail("记录号或列名无效");
+  if (!set->Field(record, field, &value)) return Fail(error_texts::kBadRecordOrColumn);
   if (offset < 0 || max_bytes < 0) return Fail("读取位置无效");
   if (static_cast<std::uint64_t>(offset) >= value.size()) return 0;
   std::string_view part = text::CutToChars(value.substr(offset), static_cast<std::size_t>(max_bytes));

@@ -1,5 +1,6 @@
 #include "engine/registry.h"
 
+#include "engine/error_texts.h"
 #include "engine/files.h"
 #include "engine/schema.h"
 #include "text/ascii_case.h"
@@ -61,7 +62,7 @@ bool AddRegistryEntry(const std::string& engine_dir, const RegistryEntry& entry,
   }
   Registry registry = ReadRegistry(engine_dir);
   if (registry.Find(entry.name)) {
-    *error = "表 " + entry.name + " 已存在";
+    *error = error_texts::TableTaken(entry.name);
     return false;
   }
   registry.entries.push_back(entry);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/error_texts.h"
 #include "text/ascii_case.h"
 #include "text/convert.h"
 #include "text/trim.h"
@@ -62,26 +63,26 @@ bool ParseSchema(std::string_view text, Schema* schema, std::string* error) {
       colon = rest.rfind(':');
     }
     if (colon == std::string_view::npos) {
-      *error = "表结构第" + std::to_string(line_number) + "行格式错误，应为 列名:类型[:key]";
+      *error = error_texts::SchemaLine(line_number) + "格式错误，应为 列名:类型[:key]";
       return false;
     }
     column.name = std::string(text::TrimBlanks(rest.substr(0, colon)));
     if (!ParseColumnType(text::TrimBlanks(rest.substr(colon + 1)), &column.type)) {
-      *error = "表结构第" + std::to_string(line_number) + "行的类型未知（应为 char、text、date 或 number）";
+      *error = error_texts::SchemaLine(line_number) + "的类型未知（应为 char、text、date 或 number）";
       return false;
     }
     if (column.name.empty() || column.name.find_first_of(" \t()=<>!,") != std::string::npos) {
-      *error = "表结构第" + std::to_string(line_number) + "行的列名无效";
+      *error = error_texts::SchemaLine(line_number) + "的列名无效";
       return false;
     }
     if (out.Find(column.name) >= 0) {
-      *error = "表结构第" + std::to_string(line_number) + "行的列名重复";
+      *error = error_texts::SchemaLine(line_number) + "的列名重复";
       return false;
     }
     out.columns.push_back(std::move(column));
   }
   if (out.columns.empty()) {
-    *error = "表结构中没有列";
+    *error = error_texts::kSchemaWithoutColumns;
     return false;
   }
   *schema = std::move(out);

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "catalogue/field_descriptor.h"
 #include "catalogue/library_schema.h"
 #include "engine/engine_admin.h"
 #include "engine/files.h"
@@ -126,7 +127,7 @@ bool LoadDataText(engine::Engine& engine, engine::Handle connection, const std::
 bool StoredGids(engine::Engine& engine, engine::Handle connection, const std::string& table,
                 std::set<std::uint32_t>* gids) {
   std::vector<std::vector<std::string>> rows;
-  if (!ReadColumn(engine, connection, table, {"唯一标志"}, &rows)) return false;
+  if (!ReadColumn(engine, connection, table, {catalogue::kGidColumn}, &rows)) return false;
   for (const auto& row : rows) {
     char* end = nullptr;
     unsigned long gid = std::strtoul(row[0].c_str(), &end, 10);
@@ -185,7 +186,7 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
       if (!list.empty()) list += ",";
       list += gone[i];
     }
-    int n = engine.DeleteRecords(connection, table, "唯一标志=" + list);
+    int n = engine.DeleteRecords(connection, table, std::string(catalogue::kGidColumn) + "=" + list);
     if (n < 0) {
       *error = "removing old records of " + table + " failed: " + EngineError(engine);
       return false;

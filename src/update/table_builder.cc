@@ -4,6 +4,7 @@
 #include <array>
 #include <tuple>
 
+#include "catalogue/field_descriptor.h"
 #include "update/citations.h"
 #include "update/code_book.h"
 
@@ -113,9 +114,9 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     built.order[r.library].push_back(p.gid);
     file.BeginRecord();
     if (r.library == "eng" || r.library == "fnln") {
-      file.Field("唯一标志", std::to_string(p.gid));  // a text column in these libraries
+      file.Field(catalogue::kGidColumn, std::to_string(p.gid));  // a text column in these libraries
     } else {
-      file.Field("唯一标志", static_cast<long long>(p.gid));
+      file.Field(catalogue::kGidColumn, static_cast<long long>(p.gid));
     }
     if (!r.translates.empty()) {
       auto it = gid_of.find({"chl", r.translates});
