@@ -2,16 +2,15 @@
 // Usage: embed_resources OUTPUT.cc SOURCE_DIR RELATIVE_PATH...
 // Text files are converted from UTF-8 to GBK (code page 936); a character that GBK
 // cannot hold fails the build, so a template never loses text silently.
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "text/convert.h"
 
 namespace {
 
@@ -25,26 +24,22 @@ bool IsText(const std::string& path) {
   return false;
 }
 
+// `in` in GBK; false, naming the first line with a character GBK cannot hold (or bytes
+// that are no UTF-8), when the text does not convert whole.
 bool ToGbk(const std::string& in, std::string* out, std::string* error) {
-  iconv_t cd = iconv_open("CP936", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    *error = "iconv cannot convert UTF-8 to CP936";
-    return false;
+  lawsearch::text::Converted gbk = lawsearch::text::Utf8ToGbk(in);
+  if (gbk.replaced == 0) {
+    *out = std::move(gbk.text);
+    return true;
   }
-  out->assign(in.size() * 2 + 16, '\0');
-  char* src = const_cast<char*>(in.data());
-  size_t src_left = in.size();
-  char* dst = out->data();
-  size_t dst_left = out->size();
-  bool ok = true;
-  if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) {
-    ok = false;
-    *error = "byte " + std::to_string(in.size() - src_left) + " has no GBK form (errno " +
-             std::to_string(errno) + ")";
+  std::size_t line = 1;
+  for (std::size_t start = 0; start < in.size(); ++line) {
+    std::size_t end = std::min(in.find('\n', start), in.size());
+    if (lawsearch::text::Utf8ToGbk(std::string_view(in).substr(start, end - start)).replaced > 0) break;
+    start = end + 1;
   }
-  out->resize(out->size() - dst_left);
-  iconv_close(cd);
-  return ok;
+  *error = "line " + std::to_string(line) + " has a character without a GBK form";
+  return false;
 }
 
 void WriteLiteral(std::ostream& os, const std::string& bytes) {

@@ -23,7 +23,7 @@ bool Contains(std::string_view text, std::string_view word) { return Find(text, 
 
 }  // namespace
 
-bool ScanEngine::Import(const Corpus& corpus, std::string* error) {
+bool ScanEngine::Import(const Corpus& corpus, std::string*) {
   corpus_ = &corpus;
   return true;
 }

@@ -40,7 +40,7 @@ std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) {
 }
 
 // Assets under /weblaw/ made at run time, one row each.
-host::GeneratedAssets GeneratedAssets(frame::SearchExtension& ext) {
+host::GeneratedAssets GeneratedAssets() {
   return {
       // The catalogue's libraries and field tables, so the forms draw the server's own fields.
       {"js/catalogue.js", [] { return catalogue::CatalogueScript(); }},
@@ -155,7 +155,7 @@ int RunServe(int argc, char** argv) {
   }
   site.extension = [&ext](const frame::Request& request) { return commands::Dispatch(ext, request); };
   site.routes = ExtraRoutes(ext);
-  site.generated = GeneratedAssets(ext);
+  site.generated = GeneratedAssets();
 
   std::string module_url = site.module_url;
   host::AccessLog log(::dup(STDERR_FILENO));

@@ -336,7 +336,7 @@ int LawEngine::DeleteRecords(Handle connection, std::string_view table, std::str
   std::string parse_error;
   std::unique_ptr<ExprNode> tree = ParseExpression(expression, &parse_error);
   if (!tree) return Fail(parse_error);
-  return WriteTable(connection, table, [&](Table& t, WriteSession& session, std::string* error) {
+  return WriteTable(connection, table, [&](Table&, WriteSession& session, std::string* error) {
     Evaluator evaluator(session.base(), session.index(), nullptr, false);
     std::string missing;
     if (!evaluator.Compile(*tree, expression, error, &missing) || !error->empty()) return false;

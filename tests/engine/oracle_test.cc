@@ -92,7 +92,9 @@ void CheckAgainstOracle(EngineFixture& db, const std::vector<OracleRecord>& reco
     Handle set = db.engine().Search(db.connection(), &info, "laws", c.expression, "");
     ASSERT_GT(set, 0) << c.expression << ": " << db.engine().EngineErrorText(1024);
     EXPECT_EQ(info.records, truth.records) << c.expression;
-    if (!c.keywords.empty()) EXPECT_EQ(static_cast<std::uint64_t>(info.keys), truth.keys) << c.expression;
+    if (!c.keywords.empty()) {
+      EXPECT_EQ(static_cast<std::uint64_t>(info.keys), truth.keys) << c.expression;
+    }
     db.engine().FreeResult(set);
     int counted = -1;
     set = db.engine().SearchCounted(db.connection(), &counted, "laws", c.expression);

@@ -15,12 +15,11 @@ constexpr int kErrorBufferSize = 256;
 // The flag goes into the script unquoted; an empty setting would leave
 // "var m_UpdateAuto = ;", a syntax error that blanks the page, so it reads as 0.
 std::string VersionBlock(const frame::SearchExtension& ext) {
-  std::string update_auto = ext.ReadSetting("updateauto");
-  if (update_auto.empty()) update_auto = "0";
+  const std::string update_auto = ext.ReadSetting("updateauto");
   std::string block = "var m_sPubVer = \"";
   block += kPublication;
   block += "\";\r\nvar m_UpdateAuto = ";
-  block += update_auto;
+  block += update_auto.empty() ? std::string_view("0") : std::string_view(update_auto);
   block += ";\r\n";
   return block;
 }
