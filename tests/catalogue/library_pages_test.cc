@@ -12,19 +12,16 @@
 #include "frame/page_template.h"
 #include "support/fake_engine.h"
 
-namespace lawsearch::frame {
+namespace lawsearch::catalogue {
 namespace {
 
 namespace fs = std::filesystem;
 
-using catalogue::LibNavInComplex;
-using catalogue::NavInList;
-using catalogue::ShowCaseSearchForm;
-using catalogue::ShowComplexSearchForm;
-using catalogue::ShowJinIndex;
-using catalogue::ShowJinList;
-using catalogue::ShowLibInfo;
-using catalogue::ShowWebNav;
+using frame::Context;
+using frame::LoadBuiltinTemplate;
+using frame::Request;
+using frame::SearchExtension;
+using frame::Settings;
 
 // An installation in a temporary directory: settings file, an engine holding the tables
 // chl and jin and a view of lar and an unknown table, and no templates of its own (the
@@ -201,4 +198,4 @@ TEST_F(Installation, GatedPagesStopOnFailedStartUp) {
 }
 
 }  // namespace
-}  // namespace lawsearch::frame
+}  // namespace lawsearch::catalogue
