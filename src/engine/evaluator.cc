@@ -12,6 +12,12 @@
 
 namespace lawsearch::engine {
 
+// One keyword's records among those a text condition examined, with its occurrences.
+struct KeywordHits {
+  DocList docs;
+  std::vector<std::uint32_t> counts;
+};
+
 struct CompiledNode {
   enum class Mode { kAnd, kOr, kNot, kAll, kNothing, kText, kChar, kCharCompare, kNumberEq, kNumberCompare,
                     kDateRange, kDateCompare, kStoredPattern, kEmpty };
@@ -33,15 +39,16 @@ struct CompiledNode {
   DocList matched;
   std::vector<std::uint32_t> counts;
   bool evaluated = false;
+  // kText under no 'not': weighs in relevance. When scoring, evaluation keeps each
+  // pattern's hits and which records it examined (all, or `examined`).
+  bool scored = false;
+  std::vector<KeywordHits> hits;
+  std::vector<std::size_t> frequencies;  // per pattern: records of the table holding it, when known
+  bool examined_all = false;
+  DocList examined;
 };
 
 namespace {
-
-DocList Intersect(const DocList& a, const DocList& b) {
-  DocList out;
-  std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(out));
-  return out;
-}
 
 DocList Subtract(const DocList& a, const DocList& b) {
   DocList out;
@@ -93,16 +100,59 @@ bool HasWildcard(const std::vector<Pattern>& patterns) {
   return false;
 }
 
+// The one index term that decides a long-text pattern by itself (one piece of one or
+// two characters), or empty.
+std::string DecidingTerm(int column, const Pattern& pattern) {
+  if (pattern.pieces.size() != 1) return {};
+  std::vector<std::string_view> chars = SplitChars(pattern.pieces[0]);
+  if (chars.size() == 1) return CharTerm(column, chars[0]);
+  if (chars.size() == 2) return PairTerm(column, chars[0], chars[1]);
+  return {};
+}
+
+constexpr std::size_t kUnknownFrequency = ~std::size_t{0};
+
+// Names a long-text keyword of `column` for the snapshot's record counts.
+std::string FrequencyKey(int column, const Pattern& pattern) {
+  std::string key(1, static_cast<char>(column));
+  for (const std::string& piece : pattern.pieces) {
+    key += '\0';
+    key += piece;
+  }
+  return key;
+}
+
+// Marks the long-text conditions that weigh in relevance: those under no 'not'.
+void MarkScored(CompiledNode& node, bool under_not) {
+  for (std::size_t i = 0; i < node.children.size(); ++i) {
+    MarkScored(*node.children[i], under_not || (node.mode == CompiledNode::Mode::kNot && i == 1));
+  }
+  node.scored = !under_not && node.mode == CompiledNode::Mode::kText && node.positive;
+}
+
+void CollectScored(const CompiledNode& node, std::vector<const CompiledNode*>* out) {
+  for (const auto& c : node.children) CollectScored(*c, out);
+  if (node.scored) out->push_back(&node);
+}
+
 }  // namespace
 
-Evaluator::Evaluator(const TableSnapshot& snapshot, Xapian::Database& db, const SynonymMap* synonyms, bool count_keys)
-    : snapshot_(snapshot), db_(db), synonyms_(synonyms), count_keys_(count_keys) {}
+Evaluator::Evaluator(const TableSnapshot& snapshot, Xapian::Database& db, const SynonymMap* synonyms, bool count_keys,
+                     bool score)
+    : snapshot_(snapshot), db_(db), synonyms_(synonyms), count_keys_(count_keys), score_(score) {}
 Evaluator::~Evaluator() = default;
+
+Xapian::doccount Evaluator::TermFreq(const std::string& term) const {
+  auto it = term_freqs_.find(term);
+  if (it == term_freqs_.end()) it = term_freqs_.emplace(term, db_.get_termfreq(term)).first;
+  return it->second;
+}
 
 bool Evaluator::Compile(const ExprNode& root, std::string_view text, std::string* error, std::string* missing) {
   error->clear();
   missing->clear();
   root_ = CompileNode(root, true, text, error, missing);
+  if (root_) MarkScored(*root_, false);
   return root_ != nullptr || !missing->empty();
 }
 
@@ -249,7 +299,7 @@ DocList Evaluator::TermDocs(const std::string& term, const DocList* within, std:
   Xapian::PostingIterator it = db_.postlist_begin(term), end = db_.postlist_end(term);
   const auto& offsets = snapshot_.offset_by_docid;
   auto accept = [&](Xapian::docid d) { return d < offsets.size() && offsets[d] != kNoRecord; };
-  if (within && within->size() * 8 < db_.get_termfreq(term)) {
+  if (within && within->size() * 8 < TermFreq(term)) {
     for (Xapian::docid d : *within) {
       it.skip_to(d);
       if (it == end) break;
@@ -291,11 +341,11 @@ DocList Evaluator::Candidates(int column, const Pattern& pattern, const DocList*
   }
   std::sort(terms.begin(), terms.end());
   terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
-  *exact_term = pattern.pieces.size() == 1 && SplitChars(pattern.pieces[0]).size() <= 2;
-  if (*exact_term) *exact = terms[0];
+  *exact = DecidingTerm(column, pattern);
+  *exact_term = !exact->empty();
   if (terms.empty()) return within ? *within : snapshot_.docids;
   std::vector<std::pair<Xapian::doccount, std::string>> ordered;
-  for (const std::string& t : terms) ordered.emplace_back(db_.get_termfreq(t), t);
+  for (const std::string& t : terms) ordered.emplace_back(TermFreq(t), t);
   std::sort(ordered.begin(), ordered.end());
   if (ordered[0].first == 0) return {};
   DocList docs = TermDocs(ordered[0].second, within, nullptr);
@@ -303,36 +353,68 @@ DocList Evaluator::Candidates(int column, const Pattern& pattern, const DocList*
   return docs;
 }
 
+std::size_t Evaluator::CountInText(int column, const Pattern& pattern, Xapian::docid docid, std::size_t limit) const {
+  std::string_view text = snapshot_.Field(docid, column);
+  bool by_positions = pattern.pieces.size() == 1 && PositionsCanCount(pattern.pieces[0]);
+  std::string_view positions = by_positions ? snapshot_.Positions(docid, column) : std::string_view();
+  return positions.empty() ? CountOccurrences(pattern, text, true, limit)
+                           : CountWithPositions(text, positions, pattern.pieces[0], limit);
+}
+
 DocList Evaluator::EvalText(CompiledNode& node, const DocList* within) {
   DocList docs;
   std::vector<std::uint32_t> counts;
+  bool keep = score_ && node.scored;
+  node.hits.clear();
+  node.frequencies.clear();
+  if (keep) {
+    node.examined_all = within == nullptr;
+    node.examined = within ? *within : DocList();
+  }
+  std::size_t limit = count_keys_ && node.positive ? std::numeric_limits<std::size_t>::max() : 1;
   for (const Pattern& p : node.patterns) {
     DocList found;
     std::vector<std::uint32_t> found_counts;
+    std::size_t frequency = kUnknownFrequency;
+    std::string term = DecidingTerm(node.column, p);
     if (p.pieces.empty()) {
       // An empty keyword matches every record.
       found = within ? *within : snapshot_.docids;
       found_counts.assign(found.size(), 0);
+    } else if (!term.empty()) {
+      found = TermDocs(term, within, &found_counts);
     } else {
+      // Relevance needs the records of the whole table holding the keyword: unless the
+      // snapshot knows them, the whole table's candidates are confirmed in this pass,
+      // those outside `within` only for whether they hold it.
+      std::string key = keep ? FrequencyKey(node.column, p) : std::string();
+      bool whole = keep && within && !snapshot_.KnownFrequency(key, &frequency);
       bool exact_term = false;
-      std::string term;
-      DocList candidates = Candidates(node.column, p, within, &exact_term, &term);
-      if (exact_term) {
-        found = TermDocs(term, within, &found_counts);
-      } else {
-        std::size_t limit = count_keys_ && node.positive ? std::numeric_limits<std::size_t>::max() : 1;
-        bool by_positions = p.pieces.size() == 1 && PositionsCanCount(p.pieces[0]);
-        for (Xapian::docid d : candidates) {
-          std::string_view text = snapshot_.Field(d, node.column);
-          std::string_view positions = by_positions ? snapshot_.Positions(d, node.column) : std::string_view();
-          std::size_t n = positions.empty() ? CountOccurrences(p, text, true, limit)
-                                            : CountWithPositions(text, positions, p.pieces[0], limit);
-          if (n) {
-            found.push_back(d);
-            found_counts.push_back(static_cast<std::uint32_t>(n));
+      std::string unused;
+      DocList candidates = Candidates(node.column, p, whole ? nullptr : within, &exact_term, &unused);
+      std::size_t outside = 0, w = 0;
+      for (Xapian::docid d : candidates) {
+        if (whole) {
+          while (w < within->size() && (*within)[w] < d) ++w;
+          if (w == within->size() || (*within)[w] != d) {
+            outside += CountInText(node.column, p, d, 1) > 0;
+            continue;
           }
         }
+        std::size_t n = CountInText(node.column, p, d, limit);
+        if (n) {
+          found.push_back(d);
+          found_counts.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(n, 0xFFFFFFFFu)));
+        }
       }
+      if (keep && (whole || !within)) {
+        frequency = found.size() + outside;
+        snapshot_.RememberFrequency(key, frequency);
+      }
+    }
+    if (keep) {
+      node.hits.push_back({found, found_counts});
+      node.frequencies.push_back(frequency);
     }
     if (docs.empty()) {
       docs.swap(found);
@@ -482,10 +564,10 @@ double Evaluator::Estimate(const CompiledNode& node) const {
         for (const std::string& piece : p.pieces) {
           std::vector<std::string_view> chars = SplitChars(piece);
           if (chars.size() == 1) {
-            best = std::min(best, double(db_.get_termfreq(CharTerm(node.column, chars[0]))));
+            best = std::min(best, double(TermFreq(CharTerm(node.column, chars[0]))));
           } else {
             for (std::size_t i = 0; i + 1 < chars.size(); ++i) {
-              best = std::min(best, double(db_.get_termfreq(PairTerm(node.column, chars[i], chars[i + 1]))));
+              best = std::min(best, double(TermFreq(PairTerm(node.column, chars[i], chars[i + 1]))));
             }
           }
         }
@@ -571,26 +653,87 @@ std::uint64_t Evaluator::CountKeys(const DocList& docs) const {
   return total;
 }
 
+// Occurrences of the leaf's k-th keyword in each of `docs`: from its evaluation where that
+// examined the record, counted now elsewhere (a record found by another branch of an 'or').
+std::vector<std::uint32_t> Evaluator::KeywordCounts(const CompiledNode& leaf, std::size_t k,
+                                                    const DocList& docs) const {
+  std::vector<std::uint32_t> tf(docs.size(), 0);
+  DocList unknown;
+  std::vector<std::size_t> unknown_at;
+  const KeywordHits* hits = k < leaf.hits.size() ? &leaf.hits[k] : nullptr;
+  std::size_t h = 0, e = 0;
+  for (std::size_t i = 0; i < docs.size(); ++i) {
+    Xapian::docid d = docs[i];
+    if (hits) {
+      while (h < hits->docs.size() && hits->docs[h] < d) ++h;
+      if (h < hits->docs.size() && hits->docs[h] == d) {
+        tf[i] = hits->counts[h];
+        continue;
+      }
+      if (leaf.examined_all) continue;
+      while (e < leaf.examined.size() && leaf.examined[e] < d) ++e;
+      if (e < leaf.examined.size() && leaf.examined[e] == d) continue;
+    }
+    unknown.push_back(d);
+    unknown_at.push_back(i);
+  }
+  if (unknown.empty()) return tf;
+  const Pattern& p = leaf.patterns[k];
+  std::string term = DecidingTerm(leaf.column, p);
+  if (!term.empty()) {
+    std::vector<std::uint32_t> wdf;
+    DocList found = TermDocs(term, &unknown, &wdf);
+    for (std::size_t u = 0, j = 0; u < unknown.size() && j < found.size(); ++u) {
+      if (unknown[u] == found[j]) tf[unknown_at[u]] = wdf[j++];
+    }
+  } else {
+    for (std::size_t u = 0; u < unknown.size(); ++u) {
+      std::size_t n = CountInText(leaf.column, p, unknown[u], std::numeric_limits<std::size_t>::max());
+      tf[unknown_at[u]] = static_cast<std::uint32_t>(std::min<std::size_t>(n, 0xFFFFFFFFu));
+    }
+  }
+  return tf;
+}
+
+// The records of the whole table whose field holds the leaf's k-th keyword: the term's
+// frequency, or as the evaluation or the snapshot found it, or every candidate of the
+// index confirmed against the text.
+std::size_t Evaluator::KeywordFrequency(const CompiledNode& leaf, std::size_t k) const {
+  const Pattern& p = leaf.patterns[k];
+  std::string term = DecidingTerm(leaf.column, p);
+  if (!term.empty()) return TermFreq(term);
+  if (k < leaf.frequencies.size() && leaf.frequencies[k] != kUnknownFrequency) return leaf.frequencies[k];
+  std::string key = FrequencyKey(leaf.column, p);
+  std::size_t df = 0;
+  if (snapshot_.KnownFrequency(key, &df)) return df;
+  bool exact_term = false;
+  std::string unused;
+  for (Xapian::docid d : Candidates(leaf.column, p, nullptr, &exact_term, &unused)) {
+    df += CountInText(leaf.column, p, d, 1) > 0;
+  }
+  snapshot_.RememberFrequency(key, df);
+  return df;
+}
+
 std::vector<double> Evaluator::Scores(const DocList& docs) const {
   std::vector<double> scores(docs.size(), 0.0);
-  if (!root_) return scores;
+  if (!root_ || docs.empty()) return scores;
   std::vector<const CompiledNode*> leaves;
-  Collect(*root_, &leaves);
+  CollectScored(*root_, &leaves);
   const double k1 = 1.2, b = 0.75;
-  double n = static_cast<double>(snapshot_.size());
+  const double n = static_cast<double>(snapshot_.size());
   for (const CompiledNode* leaf : leaves) {
-    if (leaf->mode != CompiledNode::Mode::kText) continue;
-    double df = static_cast<double>(leaf->matched.size());
-    double idf = std::log(1 + (n - df + 0.5) / (df + 0.5));
-    std::size_t i = 0;
-    for (std::size_t k = 0; k < docs.size(); ++k) {
-      Xapian::docid d = docs[k];
-      while (i < leaf->matched.size() && leaf->matched[i] < d) ++i;
-      if (i == leaf->matched.size()) break;
-      if (leaf->matched[i] != d) continue;
-      double tf = leaf->counts[i];
-      double len = static_cast<double>(snapshot_.Record(d).size()) / snapshot_.average_length;
-      scores[k] += idf * tf * (k1 + 1) / (tf + k1 * (1 - b + b * len));
+    const TableSnapshot::TextLengths& lengths = snapshot_.Lengths(leaf->column);
+    for (std::size_t k = 0; k < leaf->patterns.size(); ++k) {
+      if (leaf->patterns[k].pieces.empty()) continue;  // the empty keyword occurs nowhere
+      std::vector<std::uint32_t> tf = KeywordCounts(*leaf, k, docs);
+      double df = static_cast<double>(KeywordFrequency(*leaf, k));
+      double idf = std::log(1 + (n - df + 0.5) / (df + 0.5));
+      for (std::size_t i = 0; i < docs.size(); ++i) {
+        if (!tf[i]) continue;
+        double relative = lengths.average > 0 ? lengths.by_docid[docs[i]] / lengths.average : 1;
+        scores[i] += idf * tf[i] * (k1 + 1) / (tf[i] + k1 * (1 - b + b * relative));
+      }
     }
   }
   return scores;

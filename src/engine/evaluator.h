@@ -37,7 +37,10 @@ struct CompiledNode;
 
 class Evaluator {
  public:
-  Evaluator(const TableSnapshot& snapshot, Xapian::Database& db, const SynonymMap* synonyms, bool count_keys);
+  // `count_keys`: count every occurrence of the positive keywords (not only the first);
+  // `score`: keep what relevance scores need while evaluating.
+  Evaluator(const TableSnapshot& snapshot, Xapian::Database& db, const SynonymMap* synonyms, bool count_keys,
+            bool score = false);
   ~Evaluator();
 
   // Resolves columns and values against the snapshot's schema. *missing_column is set
@@ -48,7 +51,9 @@ class Evaluator {
   DocList Run();
   // Occurrences of the positive keywords in `docs` (a subset of Run's result).
   std::uint64_t CountKeys(const DocList& docs) const;
-  // BM25 relevance of each of `docs`.
+  // BM25 relevance of each of `docs` (a subset of Run's result) over the long-text
+  // keywords under no 'not': keyword frequencies from the whole table, lengths of the
+  // searched field.
   std::vector<double> Scores(const DocList& docs) const;
   // The positive keywords, for hit counts of single records.
   std::vector<HitKeyword> Keywords() const;
@@ -64,6 +69,11 @@ class Evaluator {
   DocList TermDocs(const std::string& term, const DocList* within, std::vector<std::uint32_t>* wdf) const;
   DocList Candidates(int column, const Pattern& pattern, const DocList* within, bool* exact_term,
                      std::string* exact) const;
+  std::size_t CountInText(int column, const Pattern& pattern, Xapian::docid docid, std::size_t limit) const;
+  std::vector<std::uint32_t> KeywordCounts(const CompiledNode& leaf, std::size_t k, const DocList& docs) const;
+  std::size_t KeywordFrequency(const CompiledNode& leaf, std::size_t k) const;
+  // The index's record count of `term`, looked up once per evaluation.
+  Xapian::doccount TermFreq(const std::string& term) const;
   double Estimate(const CompiledNode& node) const;
   void Collect(const CompiledNode& node, std::vector<const CompiledNode*>* out) const;
 
@@ -71,7 +81,9 @@ class Evaluator {
   Xapian::Database& db_;
   const SynonymMap* synonyms_;
   bool count_keys_;
+  bool score_;
   std::unique_ptr<CompiledNode> root_;
+  mutable std::map<std::string, Xapian::doccount> term_freqs_;
 };
 
 // Keyword hits of `keywords` in one field value (`column` of the record).

@@ -43,7 +43,7 @@ std::shared_ptr<ResultSet> LawEngine::RunSearch(Handle connection, std::string_v
       std::shared_ptr<const TableSnapshot> snapshot = members[m]->Current(&db, error);
       if (!snapshot) return nullptr;
       try {
-        Evaluator evaluator(*snapshot, *db, synonyms.get(), count_keys || order.relevance);
+        Evaluator evaluator(*snapshot, *db, synonyms.get(), count_keys || order.relevance, order.relevance);
         std::string missing;
         if (!evaluator.Compile(*tree, expression, error, &missing) || !error->empty()) return nullptr;
         if (!missing.empty()) {

@@ -14,7 +14,9 @@
 #include "engine/files.h"
 #include "engine/layout.h"
 #include "engine/terms.h"
+#include "engine/text_lengths.h"
 #include "text/ascii_case.h"
+#include "text/gbk.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -112,6 +114,55 @@ const std::vector<std::uint32_t>& TableSnapshot::Dates(int column) const {
   return *slot;
 }
 
+const TableSnapshot::TextLengths& TableSnapshot::Lengths(int column) const {
+  std::lock_guard lock(cache_mutex_);
+  auto& slot = lengths_[column];
+  if (!slot) {
+    slot = std::make_unique<TextLengths>();
+    slot->by_docid.assign(offset_by_docid.size(), 0);
+    std::size_t text_columns = 0, text_index = 0;
+    for (std::size_t c = 0; c < schema.columns.size(); ++c) {
+      if (schema.columns[c].type != ColumnType::kText) continue;
+      if (static_cast<int>(c) == column) text_index = text_columns;
+      ++text_columns;
+    }
+    std::uint32_t stored_at = static_cast<std::uint32_t>(schema.columns.size() + text_columns);
+    std::uint64_t total = 0;
+    for (Xapian::docid d : docids) {
+      RecordView record = Record(d);
+      std::uint32_t length;
+      if (stored_at >= record.field_count() ||
+          !DecodeTextLength(record.Field(stored_at), text_columns, text_index, &length)) {
+        std::size_t n = text::CountChars(record.Field(column));
+        length = n > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(n);
+      }
+      slot->by_docid[d] = length;
+      total += length;
+    }
+    if (!docids.empty()) slot->average = double(total) / double(docids.size());
+  }
+  return *slot;
+}
+
+bool TableSnapshot::KnownFrequency(const std::string& key, std::size_t* records) const {
+  std::lock_guard lock(frequency_mutex_);
+  auto it = frequencies_.find(key);
+  if (it == frequencies_.end()) return false;
+  *records = it->second;
+  return true;
+}
+
+void TableSnapshot::RememberFrequency(const std::string& key, std::size_t records) const {
+  constexpr std::size_t kMaxKey = 256, kMaxBytes = 256 * 1024;
+  if (key.size() > kMaxKey) return;
+  std::lock_guard lock(frequency_mutex_);
+  if (frequency_bytes_ + key.size() + 64 > kMaxBytes) {
+    frequencies_.clear();
+    frequency_bytes_ = 0;
+  }
+  if (frequencies_.emplace(key, records).second) frequency_bytes_ += key.size() + 64;
+}
+
 Table::Table(std::string engine_dir, std::string name, Schema schema)
     : engine_dir_(std::move(engine_dir)), name_(std::move(name)), schema_(std::move(schema)) {
   dir_ = TableDir(engine_dir_, name_);
@@ -138,7 +189,6 @@ std::shared_ptr<const TableSnapshot> Table::Build(Xapian::Database& db) {
   if (!size_text.empty()) committed = std::strtoull(size_text.c_str(), nullptr, 10);
   snapshot->offset_by_docid.assign(db.get_lastdocid() + 1, kNoRecord);
   snapshot->docids.reserve(db.get_doccount());
-  std::uint64_t total = 0;
   std::string_view bytes = snapshot->records->bytes();
   for (auto it = db.valuestream_begin(kOffsetSlot); it != db.valuestream_end(kOffsetSlot); ++it) {
     Xapian::docid d = it.get_docid();
@@ -148,9 +198,7 @@ std::shared_ptr<const TableSnapshot> Table::Build(Xapian::Database& db) {
     if (!record.valid()) continue;
     snapshot->offset_by_docid[d] = offset;
     snapshot->docids.push_back(d);
-    total += record.size();
   }
-  if (!snapshot->docids.empty()) snapshot->average_length = double(total) / snapshot->docids.size();
   return snapshot;
 }
 
@@ -206,11 +254,14 @@ bool PrepareRecord(const Schema& schema, std::vector<std::string> values, Prepar
   }
   Xapian::Document doc;
   for (std::size_t c = 0; c < values.size(); ++c) IndexValue(static_cast<int>(c), schema.columns[c].type, values[c], &doc);
-  // After the columns: where the characters of each long text stand.
+  // After the columns: where the characters of each long text stand, then how many
+  // characters each long text has.
   std::size_t columns = values.size();
+  std::string lengths = EncodeTextLengths(schema, values);
   for (std::size_t c = 0; c < columns; ++c) {
     if (schema.columns[c].type == ColumnType::kText) values.push_back(BuildCharPositions(values[c]));
   }
+  if (!lengths.empty()) values.push_back(std::move(lengths));
   if (!keys.empty()) {
     out->key_term = KeyTerm(key.size() > 240 ? key.substr(0, 240) : key);
     doc.add_boolean_term(out->key_term);

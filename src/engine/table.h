@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <xapian.h>
@@ -38,7 +39,6 @@ class TableSnapshot {
   std::shared_ptr<const MappedFile> records;
   std::vector<std::uint64_t> offset_by_docid;  // kNoRecord where there is none
   std::vector<Xapian::docid> docids;           // every record, in insertion order
-  double average_length = 1;                   // bytes of text per record
 
   std::size_t size() const { return docids.size(); }
   RecordView Record(Xapian::docid docid) const;
@@ -51,16 +51,35 @@ class TableSnapshot {
   // Per docid: the column's date as yyyymmdd (0 when empty or no date).
   const std::vector<std::uint32_t>& Dates(int column) const;
 
+  // Long-text `column`'s length in characters per docid, and the average over the
+  // records; read from the stored lengths, counted for records stored without.
+  struct TextLengths {
+    std::vector<std::uint32_t> by_docid;
+    double average = 0;
+  };
+  const TextLengths& Lengths(int column) const;
+
+  // How many records hold a long-text keyword (`key` names column and keyword), kept once
+  // counted, within a bound on the bytes of the keys.
+  bool KnownFrequency(const std::string& key, std::size_t* records) const;
+  void RememberFrequency(const std::string& key, std::size_t records) const;
+
  private:
   mutable std::mutex cache_mutex_;
   mutable std::map<int, std::unique_ptr<std::vector<double>>> numbers_;
   mutable std::map<int, std::unique_ptr<std::vector<std::uint32_t>>> dates_;
+  mutable std::map<int, std::unique_ptr<TextLengths>> lengths_;
+  mutable std::mutex frequency_mutex_;
+  mutable std::unordered_map<std::string, std::size_t> frequencies_;
+  mutable std::size_t frequency_bytes_ = 0;
 };
 
 // A record made ready for the index (values normalised, terms built), which can be
 // done on another thread than the write.
 struct PreparedRecord {
-  std::vector<std::string> values;  // the columns, then the character positions of each long text
+  // The columns, then the character positions of each long text, then the lengths of
+  // the long texts (when there are any).
+  std::vector<std::string> values;
   Xapian::Document document;
   std::string key_term;  // keyed tables: the key's term
 };

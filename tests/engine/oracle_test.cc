@@ -197,6 +197,35 @@ TEST(Oracle, LawCorpus) {
   db.CreateTable("laws", kSchema);
   ASSERT_EQ(db.Load("laws", ToData(records)), static_cast<int>(records.size())) << db.engine().EngineErrorText(1024);
   CheckAgainstOracle(db, records);
+  // The relevance order, whole, against a brute-force BM25.
+  struct Ranked {
+    const char* expression;
+    std::vector<std::string> all, any;  // full-text keywords: every one / at least one
+    std::string level;                  // the level holds this, unless empty
+  };
+  const Ranked ranked[] = {
+      {"全文=劳动合同 and 解除", {"劳动合同", "解除"}, {}, ""},
+      {"全文=人民检察院 or 抗诉", {}, {"人民检察院", "抗诉"}, ""},
+      {"全文=罚 and 效力级别=%#XA03#%", {"罚"}, {}, "#XA03#"},
+  };
+  for (const Ranked& c : ranked) {
+    std::vector<std::pair<std::string, std::string>> keywords;
+    for (const auto* list : {&c.all, &c.any}) {
+      for (const std::string& kw : *list) keywords.emplace_back("text", kw);
+    }
+    auto matches = [&](const OracleRecord& r) {
+      if (!c.level.empty() && !Has(r.level, c.level)) return false;
+      bool any = c.any.empty();
+      for (const std::string& kw : c.any) any = any || Has(r.text, kw);
+      for (const std::string& kw : c.all) {
+        if (!Has(r.text, kw)) return false;
+      }
+      return any;
+    };
+    auto found = db.Search("laws", c.expression, "RELEVANCE");
+    ASSERT_TRUE(found.ok) << c.expression << ": " << found.error;
+    EXPECT_EQ(found.ids, testing::Bm25Order(records, matches, keywords)) << c.expression;
+  }
 }
 
 }  // namespace
