@@ -1,11 +1,15 @@
 #include "text/ascii_case.h"
 
+#include <algorithm>
+
 #include "text/gbk.h"
 
 namespace lawsearch::text {
 
 std::string FoldCase(std::string_view text) {
   std::string out(text);
+  // Only a byte 'A'-'Z' can change: text without one needs no walk.
+  if (std::none_of(out.begin(), out.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) return out;
   for (std::size_t i = 0; i < out.size();) {
     std::size_t n = CharLength(out, i);
     if (n == 1) out[i] = FoldAscii(out[i]);

@@ -60,20 +60,18 @@ bool EndsInLoneLead(std::string_view needle) {
 std::size_t Find(std::string_view text, std::string_view needle, std::size_t from) {
   if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
   const bool check_end = EndsInLoneLead(needle);
-  // `walked` is a character boundary at or before every later hit; each hit is decided
-  // by walking forward from the nearer of it and the last byte before the hit that
-  // cannot be a trail byte, so the whole search walks the text at most once.
+  // `walked` is a character boundary at or before every later hit, so that deciding
+  // the hits looks at each byte of the text at most once.
   std::size_t walked = from;
   for (std::size_t at = from;;) {
     std::size_t hit = FindBytes(text, needle, at);
     if (hit == std::string_view::npos) return hit;
-    std::size_t start = hit;
-    while (start > walked && IsTrailByte(static_cast<unsigned char>(text[start - 1]))) --start;
-    while (start < hit) start += CharLength(text, start);
-    walked = start;
-    if (start == hit) {
+    if (IsCharBoundary(text, hit, walked)) {
       std::size_t end = hit + needle.size();
       if (!check_end || end >= text.size() || !IsTrailByte(static_cast<unsigned char>(text[end]))) return hit;
+      walked = hit;
+    } else {
+      walked = hit + 1;  // the character that starts at hit - 1 ends at hit
     }
     at = hit + 1;
   }

@@ -10,11 +10,13 @@ std::size_t CountChars(std::string_view text) {
 
 bool IsCharBoundary(std::string_view text, std::size_t pos, std::size_t known) {
   if (pos == 0 || pos >= text.size()) return true;
-  // The byte after one that cannot be a trail byte starts a character.
+  // The byte after one that is no lead byte starts a character (that byte ends one), and
+  // so does `known`. From there up to `pos` every byte is a lead byte, and a lead byte is
+  // also a trail byte: they pair off, so `pos` starts a character unless an odd one out
+  // at pos - 1 pairs with the byte at `pos`.
   std::size_t start = pos;
-  while (start > known && IsTrailByte(static_cast<unsigned char>(text[start - 1]))) --start;
-  while (start < pos) start += CharLength(text, start);
-  return start == pos;
+  while (start > known && IsLeadByte(static_cast<unsigned char>(text[start - 1]))) --start;
+  return (pos - start) % 2 == 0 || !IsTrailByte(static_cast<unsigned char>(text[pos]));
 }
 
 std::string_view CutToChars(std::string_view text, std::size_t max_bytes) {

@@ -30,8 +30,8 @@ inline std::size_t CharLength(std::string_view text, std::size_t pos) {
 std::size_t CountChars(std::string_view text);
 
 // True when a character starts at `pos` (also at 0 and at the end of the text), given
-// that one starts at `known` <= pos. Walks back from `pos` only to the nearest byte that
-// cannot be a trail byte, so the cost does not grow with the text.
+// that one starts at `known` <= pos. Looks back from `pos` only over the lead bytes just
+// before it (at most to `known`).
 bool IsCharBoundary(std::string_view text, std::size_t pos, std::size_t known = 0);
 
 // The longest start of `text` of at most `max_bytes` bytes that splits no character.

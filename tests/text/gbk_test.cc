@@ -44,13 +44,16 @@ TEST(CharLength, SplitsTextIntoCharacters) {
 
 TEST(IsCharBoundary, AgreesWithTheWalk) {
   for (std::string text : {std::string("a\x81\\\x81\"b\xE9" "F\x80\xFF\x81"), std::string("\xB0\xA1\xB0\xA1\xB0"),
-                           std::string("\x81\x81\x81\x81\x81" "1")}) {
+                           std::string("\x81\x81\x81\x81\x81" "1"), std::string("\x81\x81\x81\x81\x81\x40"),
+                           std::string("A\xB0\xA1\xB0\xA1\x81\x7F\xC9\xB7\xB7\xC9\xFF\xB0")}) {
     std::vector<bool> starts(text.size() + 1, false);
     for (std::size_t i = 0; i < text.size(); i += CharLength(text, i)) starts[i] = true;
     starts[text.size()] = true;
     for (std::size_t pos = 0; pos <= text.size(); ++pos) {
-      EXPECT_EQ(IsCharBoundary(text, pos), starts[pos]) << text << " at " << pos;
-      EXPECT_EQ(IsCharBoundary(text, pos, pos), true) << "a known boundary is one";
+      for (std::size_t known = 0; known <= pos; ++known) {
+        if (!starts[known]) continue;
+        EXPECT_EQ(IsCharBoundary(text, pos, known), starts[pos]) << text << " at " << pos << " from " << known;
+      }
     }
   }
 }
