@@ -4,8 +4,9 @@
 // A lead byte 0x81-0xFE followed by a trail byte 0x40-0x7E or 0x80-0xFE is one
 // double-byte character; every other byte is a character of its own: ASCII, 0x80,
 // 0xFF, and a lead byte without a trail byte after it (at the end of the text, or
-// before a byte outside the trail range). So a byte below 0x40, 0x7F or 0xFF is never
-// part of a double-byte character, and an ASCII sign below 0x40 never is either.
+// before a byte outside the trail range). So a byte below 0x40 (quotes, parentheses,
+// "%", ",", "=", the space), 0x7F and 0xFF are never part of a double-byte character,
+// while a trail byte may be "\", "[", "|" or a letter.
 #pragma once
 
 #include <cstddef>
