@@ -4,8 +4,8 @@
 //
 // "+" marks a field whose Shown is 1; "(label)" gives its row label. Fields are separated
 // by ";" and optional blanks. The functions are constexpr, so the compiled-in lists are
-// checked when the system is built. The delimiters are ASCII bytes below 0x40, which never
-// occur inside a GBK double-byte character, so the texts split safely.
+// checked when the system is built. The delimiters never occur inside a double-byte
+// character (checked below by the character rule), so the texts split safely.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "text/gbk.h"
 #include "text/trim.h"
 
 namespace lawsearch::catalogue {
@@ -23,8 +24,15 @@ inline constexpr std::array<std::string_view, 16> kFieldKinds = {
     "list_muti",    "list_muti2",    "list_Sorttype", "list_laiyuan", "list_jingxuan",
     "list_chengxu", "list_nosign",   "GSJG",          "list_link",  "char_muti"};
 
+// The signs the notation splits at.
+inline constexpr std::string_view kNotationDelimiters = "=:/+();, ";
+
 // Every text member fits a 20-byte field with its terminator.
 inline constexpr std::size_t kFieldTextMax = 19;
+
+static_assert(std::all_of(kNotationDelimiters.begin(), kNotationDelimiters.end(),
+                          [](char c) { return text::StandsAlone(static_cast<unsigned char>(c)); }),
+              "a delimiter of the notation could be part of a GBK character");
 
 // One field as written in the notation; views into the notation text.
 struct FieldEntry {

@@ -49,4 +49,15 @@ constexpr bool IsGbkHanzi(unsigned char first, unsigned char second) {
   return (first >= 0xA1 && first <= 0xFE && second >= 0xA1 && second <= 0xFE) || (first == 0xE9 && second == 0x46);
 }
 
+// True for a character of GB2312's Hanzi area (lead byte 0xB0-0xF7, trail byte
+// 0xA1-0xFE): the Chinese characters of names and abbreviations, no sign, letter, digit or
+// rare character.
+constexpr bool IsGb2312Hanzi(unsigned char lead, unsigned char trail) {
+  return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+}
+
+// True for a byte that is a character of its own wherever it stands (below 0x40, 0x7F
+// and 0xFF): the only bytes a notation can split GBK text at without a walk.
+constexpr bool StandsAlone(unsigned char c) { return !IsLeadByte(c) && !IsTrailByte(c); }
+
 }  // namespace lawsearch::text

@@ -13,16 +13,13 @@ namespace {
 int DigitValue(std::string_view c) {
   static constexpr std::array<std::string_view, 10> kDigits = {"零", "一", "二", "三", "四",
                                                                "五", "六", "七", "八", "九"};
+  static constexpr std::array<std::string_view, 10> kWideDigits = {"０", "１", "２", "３", "４",
+                                                                   "５", "６", "７", "８", "９"};
   for (int i = 0; i < 10; ++i) {
-    if (c == kDigits[i]) return i;
+    if (c == kDigits[i] || c == kWideDigits[i]) return i;
   }
   if (c == "〇" || c == "○" || c == "Ｏ") return 0;
   if (c == "两") return 2;
-  // Full-width digits ０-９ are A3B0-A3B9.
-  if (static_cast<unsigned char>(c[0]) == 0xA3 && static_cast<unsigned char>(c[1]) >= 0xB0 &&
-      static_cast<unsigned char>(c[1]) <= 0xB9) {
-    return static_cast<unsigned char>(c[1]) - 0xB0;
-  }
   return -1;
 }
 

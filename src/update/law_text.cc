@@ -11,14 +11,12 @@ namespace {
 constexpr std::string_view kInfoEnd = "<!-- INFO END -->";
 constexpr std::string_view kForceBreak = "<!-- FORCE BREAK -->";
 
-// Whether the two bytes at `pos` are a Hanzi (lead B0-F7, trail A1-FE). Walking back
-// from a character boundary over such pairs stays aligned: a byte of A1 or more just
-// before a boundary can only end a two-byte character.
+// Whether the two bytes at `pos` are a GB2312 Hanzi. Walking back from a character
+// boundary over such pairs stays aligned: by the character rule, a lead-range byte just
+// before a boundary that a trail-range byte follows ends a double-byte character.
 bool IsHanzi(std::string_view text, std::size_t pos) {
-  if (pos + 1 >= text.size()) return false;
-  unsigned char lead = static_cast<unsigned char>(text[pos]);
-  unsigned char trail = static_cast<unsigned char>(text[pos + 1]);
-  return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+  return pos + 1 < text.size() &&
+         text::IsGb2312Hanzi(static_cast<unsigned char>(text[pos]), static_cast<unsigned char>(text[pos + 1]));
 }
 
 // The first date anywhere in `line`, empty when none.

@@ -82,6 +82,17 @@ TEST(IsGbkHanzi, Bounds) {
   EXPECT_FALSE(IsGbkHanzi(0xE9, 0x47));
 }
 
+TEST(CharacterClasses, Bounds) {
+  EXPECT_TRUE(IsGb2312Hanzi(0xB0, 0xA1));  // 啊
+  EXPECT_TRUE(IsGb2312Hanzi(0xF7, 0xFE));
+  EXPECT_FALSE(IsGb2312Hanzi(0xAF, 0xA1));  // signs and letters before the Hanzi area
+  EXPECT_FALSE(IsGb2312Hanzi(0xF8, 0xA1));
+  EXPECT_FALSE(IsGb2312Hanzi(0xB0, 0xA0));
+  EXPECT_FALSE(IsGb2312Hanzi(0x81, 0x40));
+  for (unsigned char c : {0x00, 0x22, 0x3B, 0x3F, 0x7F, 0xFF}) EXPECT_TRUE(StandsAlone(c)) << int(c);
+  for (unsigned char c : {0x40, 0x5C, 0x7C, 0x80, 0x81, 0xFE}) EXPECT_FALSE(StandsAlone(c)) << int(c);
+}
+
 TEST(Find, MatchesWholeCharactersOnly) {
   struct Case {
     std::string text, needle;
