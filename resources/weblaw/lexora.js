@@ -232,6 +232,13 @@ var LX = (function () {
     main.setAttribute("tabindex", "-1");
     root.appendChild(main);
     root.appendChild(footer());
+    // A library strip that scrolls sideways (phone width) starts at the current library.
+    var current = root.querySelectorAll(".lx-libnav [aria-current]");
+    for (var i = 0; i < current.length; i++) {
+      var strip = current[i].closest(".lx-libnav");
+      if (strip.scrollWidth <= strip.clientWidth) continue;
+      strip.scrollLeft += current[i].getBoundingClientRect().left - strip.getBoundingClientRect().left;
+    }
   }
 
   /* ---------- search form controls ---------- */

@@ -316,3 +316,35 @@ describe("other library pages", () => {
     });
   }
 });
+
+describe("library navigation at phone width", () => {
+  // A navigation that is the page's content shows every library whole; a strip beside a
+  // form may scroll sideways, but starts with the current library in view.
+  for (const [query, sample] of [["LibNavInComplex&lib=eng", true], ["NavInList&Db=chl", false],
+    ["ShowComplexSearchForm&lib=eng", true], ["ShowCaseSearchForm&Db=fnln", false]]) {
+    test(`${query.split("&")[0]} shows its libraries`, async () => {
+      const { page, context } = await openPage(query, kPhone, sample);
+      const report = await page.evaluate(() => Array.from(document.querySelectorAll(".lx-libnav")).map((ul) => {
+        const box = ul.getBoundingClientRect();
+        const links = Array.from(ul.querySelectorAll("a"));
+        const inView = (a) => {
+          const r = a.getBoundingClientRect();
+          return r.left >= box.left - 1 && r.right <= box.right + 1;
+        };
+        return {
+          scrolls: ul.scrollWidth > ul.clientWidth,
+          clipped: links.filter((a) => a.scrollWidth > a.clientWidth + 1 || !inView(a)).map((a) => a.textContent),
+          current: links.filter((a) => a.getAttribute("aria-current")).map((a) => [a.textContent, inView(a)]),
+        };
+      }));
+      assert.ok(report.length > 0, "a library navigation is drawn");
+      for (const nav of report) {
+        for (const [name, visible] of nav.current) assert.ok(visible, `${query}: the current library ${name} is out of view`);
+        if (!nav.scrolls || query.startsWith("LibNavInComplex") || query.startsWith("NavInList")) {
+          assert.deepEqual(nav.clipped, [], `${query}: libraries cut off`);
+        }
+      }
+      await context.close();
+    });
+  }
+});
