@@ -1,9 +1,7 @@
 #include "engine/schema.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/error_texts.h"
+#include "engine/files.h"
 #include "text/ascii_case.h"
 #include "text/convert.h"
 #include "text/trim.h"
@@ -90,14 +88,12 @@ bool ParseSchema(std::string_view text, Schema* schema, std::string* error) {
 }
 
 bool ReadSchemaFile(const std::string& path, Schema* schema, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string utf8;
+  if (!ReadWholeFile(path, &utf8)) {
     *error = "无法读取表结构文件";
     return false;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  text::Converted gbk = text::Utf8ToGbk(buffer.str());
+  text::Converted gbk = text::Utf8ToGbk(utf8);
   if (gbk.replaced > 0) {
     *error = "表结构文件不是有效的 UTF-8 文本";
     return false;

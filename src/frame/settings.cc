@@ -4,9 +4,8 @@
 #include <time.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
+#include "engine/files.h"
 #include "text/ascii_case.h"
 #include "text/convert.h"
 #include "text/trim.h"
@@ -84,13 +83,12 @@ void Settings::Refresh() const {
       st.st_size == size_ && st.st_ino == inode_) {
     return;
   }
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!engine::ReadWholeFile(path_, &text)) {
     values_.clear();
     loaded_ = false;
     return;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   values_ = Parse(text);
   loaded_ = true;
   std::timespec now{};

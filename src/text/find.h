@@ -18,9 +18,4 @@ std::size_t Find(std::string_view text, std::string_view needle, std::size_t fro
 // overlapping, replaced by `to`. An empty `from` changes nothing.
 std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
 
-// Whether `text` starts with `prefix` (a byte comparison is exact at the start).
-constexpr bool StartsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 }  // namespace lawsearch::text

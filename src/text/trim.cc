@@ -1,6 +1,5 @@
 #include "text/trim.h"
 
-#include "text/find.h"
 #include "text/gbk.h"
 
 namespace lawsearch::text {
@@ -10,7 +9,7 @@ std::string_view TrimWide(std::string_view text) {
   while (true) {
     if (!text.empty() && IsBlank(text.front())) {
       text.remove_prefix(1);
-    } else if (StartsWith(text, kWideSpace)) {
+    } else if (text.starts_with(kWideSpace)) {
       text.remove_prefix(2);
     } else {
       break;

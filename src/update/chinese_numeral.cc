@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "text/find.h"
-
 namespace lawsearch::update {
 namespace {
 
@@ -88,13 +86,13 @@ std::size_t ParseLeadingDate(std::string_view text, char out[11]) {
   out[0] = 0;
   std::size_t n = 0;
   long year = ParseLeadingNumber(text, &n);
-  if (year < 1000 || year > 2999 || !text::StartsWith(text.substr(n), "年")) return 0;
+  if (year < 1000 || year > 2999 || !text.substr(n).starts_with("年")) return 0;
   std::size_t pos = n + 2;
   long month = ParseLeadingNumber(text.substr(pos), &n);
-  if (month < 1 || month > 12 || !text::StartsWith(text.substr(pos + n), "月")) return 0;
+  if (month < 1 || month > 12 || !text.substr(pos + n).starts_with("月")) return 0;
   pos += n + 2;
   long day = ParseLeadingNumber(text.substr(pos), &n);
-  if (day < 1 || day > 31 || !text::StartsWith(text.substr(pos + n), "日")) return 0;
+  if (day < 1 || day > 31 || !text.substr(pos + n).starts_with("日")) return 0;
   pos += n + 2;
   std::snprintf(out, 11, "%04ld.%02ld.%02ld", year, month, day);
   return pos;

@@ -14,10 +14,10 @@ constexpr std::string_view kPrc = "中华人民共和国";
 // Reads "第N条" at the start of `text`; returns N and sets *length, or 0.
 long ReadArticle(std::string_view text, std::size_t* length) {
   *length = 0;
-  if (!text::StartsWith(text, "第")) return 0;
+  if (!text.starts_with("第")) return 0;
   std::size_t n = 0;
   long value = ParseLeadingNumber(text.substr(2), &n);
-  if (value <= 0 || !text::StartsWith(text.substr(2 + n), "条")) return 0;
+  if (value <= 0 || !text.substr(2 + n).starts_with("条")) return 0;
   *length = 4 + n;
   return value;
 }
@@ -26,19 +26,19 @@ long ReadArticle(std::string_view text, std::size_t* length) {
 std::size_t SkipQualifiers(std::string_view text) {
   std::size_t pos = 0;
   while (true) {
-    if (text::StartsWith(text.substr(pos), "之")) {
+    if (text.substr(pos).starts_with("之")) {
       std::size_t n = 0;
       if (ParseLeadingNumber(text.substr(pos + 2), &n) > 0) {
         pos += 2 + n;
         continue;
       }
     }
-    if (text::StartsWith(text.substr(pos), "第")) {
+    if (text.substr(pos).starts_with("第")) {
       std::size_t n = 0;
       std::string_view rest = text.substr(pos + 2);
       if (ParseLeadingNumber(rest, &n) > 0 &&
-          (text::StartsWith(rest.substr(n), "款") || text::StartsWith(rest.substr(n), "项") ||
-           text::StartsWith(rest.substr(n), "目"))) {
+          (rest.substr(n).starts_with("款") || rest.substr(n).starts_with("项") ||
+           rest.substr(n).starts_with("目"))) {
         pos += 4 + n;
         continue;
       }
@@ -51,7 +51,7 @@ std::size_t SkipQualifiers(std::string_view text) {
 std::size_t SkipNote(std::string_view text) {
   std::size_t pos = 0;
   while (pos < text.size() && text[pos] == ' ') ++pos;
-  if (!text::StartsWith(text.substr(pos), "（")) return 0;
+  if (!text.substr(pos).starts_with("（")) return 0;
   std::size_t close = text::Find(text, "）", pos);
   if (close == std::string_view::npos || close - pos > 80) return 0;
   pos = close + 2;
@@ -92,7 +92,7 @@ std::vector<Citation> FindCitations(std::string_view text) {
                                       std::string_view("及"), std::string_view("以及"),
                                       std::string_view("或者"), std::string_view("或"),
                                       std::string_view("至")}) {
-        if (text::StartsWith(rest, joiner)) {
+        if (rest.starts_with(joiner)) {
           sep = joiner.size();
           break;
         }
@@ -107,7 +107,7 @@ std::vector<Citation> FindCitations(std::string_view text) {
 
 std::string TitleKey(std::string_view title) {
   title = text::TrimWide(title);
-  if (text::StartsWith(title, kPrc)) title.remove_prefix(kPrc.size());
+  if (title.starts_with(kPrc)) title.remove_prefix(kPrc.size());
   return std::string(text::TrimWide(title));
 }
 

@@ -82,7 +82,7 @@ std::string BodyCodeFor(std::string_view name) {
 
 std::string ProvinceCode(std::string_view province) {
   for (const Code& c : kProvinces) {
-    if (text::StartsWith(province, c.text)) return std::string(c.code);
+    if (province.starts_with(c.text)) return std::string(c.code);
   }
   return {};
 }

@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "catalogue/field_descriptor.h"
@@ -395,13 +393,8 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
 
   // The code tables: this import's libraries anew, the other libraries' sections kept.
   std::string js_path = target.setup_dir + "/weblaw/js/ListFields.js";
-  std::string old_js;
-  {
-    std::ifstream in(js_path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    old_js = text.str();
-  }
+  std::string old_js;  // none yet: every section is this import's
+  engine::ReadWholeFile(js_path, &old_js);
   CodeBook all = WithoutLibraries(ParseListFieldsJs(old_js), std::set<std::string>(libraries.begin(), libraries.end()));
   all.Merge(codes);
   std::string js_error;
@@ -439,13 +432,10 @@ bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::
       std::size_t i = next.fetch_add(1);
       if (i >= total) return;
       const CorpusFile& file = listing.files[i];
-      std::ifstream in(fs::path(corpus_dir) / file.path, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
-      if (!in) {
+      std::string utf8;
+      if (!engine::ReadWholeFile((fs::path(corpus_dir) / file.path).string(), &utf8)) {
         failures[i] = "cannot read " + file.path;
       } else {
-        std::string utf8 = text.str();
         bytes += static_cast<long long>(utf8.size());
         read[i] = ReadCorpusText(file, utf8);
       }

@@ -40,11 +40,11 @@ std::string DocumentNumber(std::string_view line) {
     if (digits != 4) continue;
     pos += digits;
     std::string_view close = open == "〔" ? "〕" : open == "[" ? "]" : "］";
-    if (!text::StartsWith(line.substr(pos), close)) continue;
+    if (!line.substr(pos).starts_with(close)) continue;
     pos += close.size();
     std::size_t number = 0;
     while (pos + number < line.size() && line[pos + number] >= '0' && line[pos + number] <= '9') ++number;
-    if (number == 0 || !text::StartsWith(line.substr(pos + number), "号")) continue;
+    if (number == 0 || !line.substr(pos + number).starts_with("号")) continue;
     std::size_t end = pos + number + 2;
     // The issuer's abbreviation: up to six Hanzi before the bracket.
     std::size_t start = at;
@@ -61,7 +61,7 @@ std::string DocumentNumber(std::string_view line) {
   if (at != std::string_view::npos) {
     std::size_t n = 0;
     long value = ParseLeadingNumber(line.substr(at + 4), &n);
-    if (value > 0 && text::StartsWith(line.substr(at + 4 + n), "号")) {
+    if (value > 0 && line.substr(at + 4 + n).starts_with("号")) {
       std::size_t end = at + 4 + n + 2;
       std::size_t start = at;
       while (start >= 2 && IsHanzi(line, start - 2)) {
@@ -102,12 +102,12 @@ int HeadingLevel(std::string_view line) {
 }
 
 long ArticleNumber(std::string_view line) {
-  if (!text::StartsWith(line, "第")) return 0;
+  if (!line.starts_with("第")) return 0;
   std::size_t n = 0;
   long value = ParseLeadingNumber(line.substr(2), &n);
-  if (value <= 0 || !text::StartsWith(line.substr(2 + n), "条")) return 0;
+  if (value <= 0 || !line.substr(2 + n).starts_with("条")) return 0;
   std::string_view rest = line.substr(4 + n);
-  if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || text::StartsWith(rest, "　")) return value;
+  if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || rest.starts_with("　")) return value;
   return 0;
 }
 
@@ -127,7 +127,7 @@ LawText ParseLawText(std::string_view gbk) {
   for (; index < lines.size(); ++index) {
     std::string_view line = text::TrimWide(lines[index]);
     if (line.empty()) continue;
-    if (text::StartsWith(line, "# ")) {
+    if (line.starts_with("# ")) {
       result.title = std::string(text::TrimWide(line.substr(2)));
       ++index;
     }

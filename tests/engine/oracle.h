@@ -70,13 +70,6 @@ inline OracleTruth Truth(const std::vector<OracleRecord>& records, const OracleC
 
 inline bool Has(std::string_view text, std::string_view keyword) { return Occurrences(text, keyword) > 0; }
 
-// Characters of GBK text, by the system's character rule.
-inline std::size_t Characters(std::string_view text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); i += text::CharLength(text, i)) ++n;
-  return n;
-}
-
 // The keys of the records that `matches` finds, best first by BM25 over `keywords`
 // (column "text" or "summary", keyword), ties in record order. Every statistic is
 // counted over all of `records`: N records, df those holding the keyword, the field's
@@ -93,13 +86,13 @@ inline std::vector<std::string> Bm25Order(const std::vector<OracleRecord>& recor
     double df = 0, total_length = 0;
     for (const OracleRecord& r : records) {
       df += Occurrences(field(r, column), keyword) > 0;
-      total_length += static_cast<double>(Characters(field(r, column)));
+      total_length += static_cast<double>(text::CountChars(field(r, column)));
     }
     double average = total_length / n;
     double idf = std::log(1.0 + (n - df + 0.5) / (df + 0.5));
     for (std::size_t i = 0; i < records.size(); ++i) {
       double tf = static_cast<double>(Occurrences(field(records[i], column), keyword));
-      double length = static_cast<double>(Characters(field(records[i], column)));
+      double length = static_cast<double>(text::CountChars(field(records[i], column)));
       score[i] += idf * (tf * (k1 + 1)) / (tf + k1 * (1 - b + b * length / average));
     }
   }
