@@ -1,4 +1,4 @@
-// The engine directory's access string, kept only as a password hash.
+// The engine directory's access string, kept only as a salted digest.
 #pragma once
 
 #include <string>
@@ -6,9 +6,17 @@
 
 namespace lawsearch::engine {
 
-// A libsodium password hash of `access` (text with its parameters and salt); empty on failure.
+// The stored form of `access`: "$blake2b-keyed$", a random 32-byte salt and the keyed
+// BLAKE2b digest of `access` under it, both in hex, joined by "$". The access string is
+// a long random secret, so a fast digest suffices; empty on failure.
 std::string HashAccess(std::string_view access);
-// True when `access` matches `hash` (the check takes the same time whatever the input).
-bool VerifyAccess(std::string_view access, const std::string& hash);
+// True when `access` matches `stored`, in the form above or in the older form, a
+// memory-hard password hash; both compare in constant time.
+bool VerifyAccess(std::string_view access, const std::string& stored);
+// True when `stored` is not in the current form, so that a verified access string
+// should be stored again (the older form costs about 80 ms and 64 MiB per check).
+bool AccessNeedsRewrite(const std::string& stored);
+// Stores `access`'s digest as the access string of the engine directory `dir`, durably.
+bool StoreAccess(const std::string& dir, std::string_view access);
 
 }  // namespace lawsearch::engine

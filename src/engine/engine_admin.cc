@@ -19,8 +19,7 @@ bool CreateEngineDirectory(const std::string& dir, std::string_view access, std:
     *error = "无法创建引擎目录 " + dir;
     return false;
   }
-  std::string hash = HashAccess(access);
-  if (hash.empty() || !ReplaceFile(AccessHashPath(dir), hash + "\n")) {
+  if (!StoreAccess(dir, access)) {
     *error = "无法写入引擎目录的访问口令";
     return false;
   }

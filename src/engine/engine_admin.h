@@ -10,7 +10,7 @@
 
 namespace lawsearch::engine {
 
-// Makes `dir` an engine directory whose access string is `access` (kept only as a hash).
+// Makes `dir` an engine directory whose access string is `access` (kept only as a digest).
 bool CreateEngineDirectory(const std::string& dir, std::string_view access, std::string* error);
 // Makes an empty table `table` with `schema`.
 bool CreateTable(const std::string& engine_dir, std::string_view table, const Schema& schema,

@@ -75,6 +75,9 @@ Handle LawEngine::EngineConnect(std::string_view access) {
     errors_.SetConnection("连接引擎失败：访问口令错误");
     return 0;
   }
+  // A directory made before the fast digest: store the digest now. When that fails
+  // (a read-only directory) the older form keeps working, only slower.
+  if (AccessNeedsRewrite(hash)) StoreAccess(dir, access);
   errors_.ClearConnection();
   std::lock_guard lock(mutex_);
   Handle h = next_connection_++;

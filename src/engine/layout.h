@@ -1,5 +1,5 @@
 // Where things live in an engine directory.
-//   <dir>/system/access.hash   the access string's hash
+//   <dir>/system/access.hash   the access string's salted digest
 //   <dir>/system/synonyms.txt  synonym groups for search-term expansion
 //   <dir>/tables.txt           the table registry
 //   <dir>/<table>/schema.txt   the table's columns (GBK, NAME:TYPE[:key])
