@@ -25,8 +25,11 @@ std::string EscapeScriptString(std::string_view text) {
       case '\n': out += "\\n"; break;
       case '<':
         out.push_back('<');
-        if (i + 1 < text.size() && text[i + 1] == '/') {
+        if (text.substr(i + 1).starts_with('/')) {
           out += "\\/";
+          ++i;
+        } else if (text.substr(i + 1).starts_with("!--")) {
+          out += "\\!";
           ++i;
         }
         break;

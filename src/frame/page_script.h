@@ -8,11 +8,12 @@
 namespace lawsearch::frame {
 
 // `text` made safe between double quotes of a page script: backslash, double quote,
-// CR and LF become \\, \", \r and \n, and "</" becomes "<\/" so no value can end the
-// script element. A double-byte character (text/gbk.h) is copied whole, so a trail byte
-// equal to "\" is never doubled; a lead byte without a trail byte is no character, and
-// is written as "?" so that it cannot join the byte after it in the browser's eyes and
-// hide a quote.
+// CR and LF become \\, \", \r and \n; "</" becomes "<\/" so no value can end the script
+// element, and "<!--" becomes "<\!--" so none can keep it open past its end tag (after
+// "<!--", a "<script" makes the browser take the next "</script>" as text). A double-byte
+// character (text/gbk.h) is copied whole, so a trail byte equal to "\" is never doubled;
+// a lead byte without a trail byte is no character, and is written as "?" so that it
+// cannot join the byte after it in the browser's eyes and hide a quote.
 std::string EscapeScriptString(std::string_view text);
 
 }  // namespace lawsearch::frame

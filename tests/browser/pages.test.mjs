@@ -317,6 +317,22 @@ describe("other library pages", () => {
   }
 });
 
+describe("values in script strings", () => {
+  // "<!--" followed by "<script" inside a script element would carry the element past its
+  // end tag and take the rest of the page with it.
+  for (const sortId of ["%3C!--%3Cscript%3E", "a%3C!--%3CSCRIPT/%3E%22"]) {
+    test(`ShowJinList with sort_id=${sortId} draws the page`, async () => {
+      const { page, context, errors } = await openPage(`ShowJinList&sort_id=${sortId}`);
+      const value = decodeURIComponent(sortId);
+      assert.equal(await page.evaluate(() => typeof m_Sort_id === "undefined" ? null : m_Sort_id), value);
+      assert.equal(await page.locator("main h1").innerText(), `类别 ${value}`);
+      assert.ok(await page.locator("main form[role=search]").isVisible(), "the search box is drawn");
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  }
+});
+
 describe("library navigation at phone width", () => {
   // A navigation that is the page's content shows every library whole; a strip beside a
   // form may scroll sideways, but starts with the current library in view.

@@ -22,6 +22,12 @@ TEST(EscapeScriptString, Table) {
       {"</script>", "<\\/script>"},
       {"a<b", "a<b"},
       {"<", "<"},
+      {"<!--<script>", "<\\!--<script>"},
+      {"a<!--", "a<\\!--"},
+      {"<<!--</", "<<\\!--<\\/"},
+      {"<!-", "<!-"},
+      {"<!-x--", "<!-x--"},
+      {"<!>", "<!>"},
       {"中文", "中文"},
       // A GBK pair whose trail byte is "\" is copied whole, then the quote is escaped.
       {"\x95\x5C\"", "\x95\x5C\\\""},
@@ -31,6 +37,7 @@ TEST(EscapeScriptString, Table) {
       {"\xD6\"", "?\\\""},
       {"\xD6<\\/", "?<\\\\/"},
       {"\xD6</", "?<\\/"},
+      {"\xD6<!--", "?<\\!--"},
       {"x\xD6", "x?"},
       {"\xD6\x7F", "?\x7F"},
       {"\xD6\xFF", "?\xFF"},
@@ -41,10 +48,11 @@ TEST(EscapeScriptString, Table) {
 
 // What arrives as %D6%22 or %D6%3C/ must stay inside the string literal.
 TEST(EscapeScriptString, DecodedInjectionsStayInsideTheString) {
-  for (const char* query : {"?lib=%D6%22;alert(1);//", "?lib=%D6%3C/script><script>alert(1)//"}) {
+  for (const char* query : {"?lib=%D6%22;alert(1);//", "?lib=%D6%3C/script><script>alert(1)//",
+                            "?lib=%D6%3C!--%3Cscript%3E"}) {
     std::string value = GetQueryParam("lib", DecodeQuery(query));
     std::string escaped = EscapeScriptString(value);
-    // Every quote is escaped, and no "</" survives.
+    // Every quote is escaped, and no "</" or "<!--" survives.
     for (std::size_t i = 0; i < escaped.size(); ++i) {
       if (escaped[i] == '"') {
         ASSERT_GT(i, 0u) << query;
@@ -52,6 +60,7 @@ TEST(EscapeScriptString, DecodedInjectionsStayInsideTheString) {
       }
     }
     EXPECT_EQ(escaped.find("</"), std::string::npos) << query;
+    EXPECT_EQ(escaped.find("<!--"), std::string::npos) << query;
     EXPECT_EQ(escaped[0], '?') << query;
   }
 }
