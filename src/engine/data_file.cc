@@ -31,7 +31,13 @@ bool IsFieldLine(std::string_view line, std::string_view* name, std::string_view
 bool DataFileReader::ReadLine(std::string_view* line) {
   if (pos_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', pos_);
-  if (end == std::string_view::npos) end = text_.size();
+  if (end == std::string_view::npos) {
+    // The last line of a whole file ends with a line feed: without one, the file was cut
+    // off and its last record would be stored short.
+    error_ = error_texts::DataFileCutOff(static_cast<long>(line_ + 1));
+    pos_ = text_.size();
+    return false;
+  }
   *line = text_.substr(pos_, end - pos_);
   if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
   pos_ = end + 1;
@@ -75,7 +81,7 @@ bool DataFileReader::Next(DataRecord* record) {
     field->value += '\n';
     field->value.append(line);
   }
-  return true;
+  return error_.empty();
 }
 
 void WriteDataRecord(const DataRecord& record, std::string* out) {
