@@ -3,19 +3,14 @@
 #include "engine/error_texts.h"
 
 namespace lawsearch::engine {
-namespace {
 
-// A value line that a reader could take for something else: one starting with "<REC>"
-// or reading as a field line, or one starting with a backslash.
-bool NeedsEscape(std::string_view line) {
+bool NeedsValueEscape(std::string_view line) {
   if (line.empty()) return false;
   if (line.front() == '\\') return true;
   if (line.substr(0, 5) == "<REC>") return true;
   std::string_view name, value;
   return IsFieldLine(line, &name, &value);
 }
-
-}  // namespace
 
 bool IsRecordLine(std::string_view line) { return line == "<REC>"; }
 
@@ -77,7 +72,7 @@ bool DataFileReader::Next(DataRecord* record) {
       error_ = error_texts::DataFileLine(line_) + "格式错误：字段应以<列名>=开始";
       return false;
     }
-    if (!line.empty() && line.front() == '\\' && NeedsEscape(line.substr(1))) line.remove_prefix(1);
+    if (!line.empty() && line.front() == '\\' && NeedsValueEscape(line.substr(1))) line.remove_prefix(1);
     field->value += '\n';
     field->value.append(line);
   }
@@ -93,7 +88,7 @@ void WriteDataRecord(const DataRecord& record, std::string* out) {
     for (;;) {
       std::size_t end = v.find('\n');
       std::string_view line = v.substr(0, end);
-      if (!first && NeedsEscape(line)) out->push_back('\\');
+      if (!first && NeedsValueEscape(line)) out->push_back('\\');
       out->append(line);
       out->push_back('\n');
       first = false;

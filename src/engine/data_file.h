@@ -44,6 +44,11 @@ class DataFileReader {
 // Appends one record in the data-file format to *out.
 void WriteDataRecord(const DataRecord& record, std::string* out);
 
+// True when a value line (one after the first of a value) is written with one more
+// leading backslash: it starts with "<REC>" or a backslash, or reads as a field line.
+// Every writer of data files uses this rule, the one the reader undoes.
+bool NeedsValueEscape(std::string_view line);
+
 // True when `line` reads as "<REC>" or as a field line "<NAME>=..." (NAME in *name).
 bool IsRecordLine(std::string_view line);
 bool IsFieldLine(std::string_view line, std::string_view* name, std::string_view* value);
