@@ -74,14 +74,19 @@ std::optional<engine::Schema> TableSchema(std::string_view table) {
   return std::nullopt;
 }
 
-bool EnsureLibraryTable(const std::string& engine_dir, std::string_view table, std::string* error) {
+bool EnsureLibraryTable(const std::string& engine_dir, std::string_view table, std::string* error,
+                        bool* created) {
+  if (created) *created = false;
   if (engine::TableExists(engine_dir, table)) return true;
   std::optional<engine::Schema> schema = TableSchema(table);
   if (!schema) {
     *error = "no schema for table " + std::string(table) + ": not a library of the catalogue or an auxiliary table";
     return false;
   }
-  if (engine::CreateTable(engine_dir, table, *schema, error)) return true;
+  if (engine::CreateTable(engine_dir, table, *schema, error)) {
+    if (created) *created = true;
+    return true;
+  }
   // Another loader may have created it meanwhile.
   return engine::TableExists(engine_dir, table);
 }

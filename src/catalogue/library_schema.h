@@ -32,7 +32,9 @@ engine::ColumnType ColumnTypeOfKind(std::string_view kind);
 std::optional<engine::Schema> TableSchema(std::string_view table);
 
 // Creates the engine table of `table` (TableSchema) in `engine_dir` unless it exists.
-// True when the table exists afterwards; else false with the reason in *error.
-bool EnsureLibraryTable(const std::string& engine_dir, std::string_view table, std::string* error);
+// True when the table exists afterwards, with *created (when given) telling whether this
+// call made it; else false with the reason in *error.
+bool EnsureLibraryTable(const std::string& engine_dir, std::string_view table, std::string* error,
+                        bool* created = nullptr);
 
 }  // namespace lawsearch::catalogue

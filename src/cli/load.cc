@@ -1,7 +1,8 @@
 // lawsearch load --settings FILE --table T [--schema SCHEMA] FILE...
 // Loads engine data files into table T, creating it when it does not exist: from SCHEMA
 // (a UTF-8 schema file) when given, else from the catalogue for library and auxiliary
-// tables. Each file is loaded whole or not at all.
+// tables. Each file is loaded whole or not at all; when one fails, a table this load
+// created is removed again, and an existing table keeps what it had before that file.
 #include <CLI/CLI.hpp>
 #include <time.h>
 
@@ -51,19 +52,22 @@ int RunLoad(int argc, char** argv) {
     Say("load: " + error);
     return 1;
   }
-  if (!engine::TableExists(session.installation.engine_dir(), table)) {
+  const std::string& engine_dir = session.installation.engine_dir();
+  bool created = false;
+  if (!engine::TableExists(engine_dir, table)) {
     if (!schema_path.empty()) {
       engine::Schema schema;
       if (!engine::ReadSchemaFile(schema_path, &schema, &error) ||
-          !engine::CreateTable(session.installation.engine_dir(), table, schema, &error)) {
+          !engine::CreateTable(engine_dir, table, schema, &error)) {
         Say("load: cannot create table " + table_utf8 + ": " + ToConsole(error));
         return 1;
       }
-    } else if (!catalogue::EnsureLibraryTable(session.installation.engine_dir(), table, &error)) {
+      created = true;
+    } else if (!catalogue::EnsureLibraryTable(engine_dir, table, &error, &created)) {
       Say("load: table " + table_utf8 + " does not exist and no --schema was given: " + ToConsole(error));
       return 1;
     }
-    std::fprintf(stderr, "created table %s\n", table_utf8.c_str());
+    if (created) std::fprintf(stderr, "created table %s\n", table_utf8.c_str());
   }
   long long total = 0;
   double start = Now();
@@ -73,7 +77,17 @@ int RunLoad(int argc, char** argv) {
     int loaded = session.engine->ImportFile(session.connection, &info, table, files[i]);
     if (loaded < 0) {
       Say("load: " + files[i] + ": " + ToConsole(session.engine->EngineErrorText(1024)));
-      std::fprintf(stderr, "%lld records loaded before the failure\n", total);
+      if (!created && i == 0) {
+        std::fprintf(stderr, "nothing of %s was loaded; %s is as it was\n", files[i].c_str(), table_utf8.c_str());
+      } else if (!created) {
+        std::fprintf(stderr, "nothing of %s was loaded; the %lld records of the %zu files before it stay in %s\n",
+                     files[i].c_str(), total, i, table_utf8.c_str());
+      } else if (engine::RemoveTable(engine_dir, table, &error)) {
+        // The table holds only part of what was asked for: better none than a part.
+        std::fprintf(stderr, "removed table %s again, which this load had created\n", table_utf8.c_str());
+      } else {
+        Say("load: cannot remove table " + table_utf8 + ", which this load had created: " + ToConsole(error));
+      }
       return 1;
     }
     total += loaded;

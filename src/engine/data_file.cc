@@ -3,19 +3,14 @@
 #include "engine/error_texts.h"
 
 namespace lawsearch::engine {
-namespace {
 
-// A value line that a reader could take for something else: one starting with "<REC>"
-// or reading as a field line, or one starting with a backslash.
-bool NeedsEscape(std::string_view line) {
+bool NeedsValueEscape(std::string_view line) {
   if (line.empty()) return false;
   if (line.front() == '\\') return true;
   if (line.substr(0, 5) == "<REC>") return true;
   std::string_view name, value;
   return IsFieldLine(line, &name, &value);
 }
-
-}  // namespace
 
 bool IsRecordLine(std::string_view line) { return line == "<REC>"; }
 
@@ -31,7 +26,13 @@ bool IsFieldLine(std::string_view line, std::string_view* name, std::string_view
 bool DataFileReader::ReadLine(std::string_view* line) {
   if (pos_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', pos_);
-  if (end == std::string_view::npos) end = text_.size();
+  if (end == std::string_view::npos) {
+    // The last line of a whole file ends with a line feed: without one, the file was cut
+    // off and its last record would be stored short.
+    error_ = error_texts::DataFileCutOff(static_cast<long>(line_ + 1));
+    pos_ = text_.size();
+    return false;
+  }
   *line = text_.substr(pos_, end - pos_);
   if (!line->empty() && line->back() == '\r') line->remove_suffix(1);
   pos_ = end + 1;
@@ -71,11 +72,11 @@ bool DataFileReader::Next(DataRecord* record) {
       error_ = error_texts::DataFileLine(line_) + "格式错误：字段应以<列名>=开始";
       return false;
     }
-    if (!line.empty() && line.front() == '\\' && NeedsEscape(line.substr(1))) line.remove_prefix(1);
+    if (!line.empty() && line.front() == '\\' && NeedsValueEscape(line.substr(1))) line.remove_prefix(1);
     field->value += '\n';
     field->value.append(line);
   }
-  return true;
+  return error_.empty();
 }
 
 void WriteDataRecord(const DataRecord& record, std::string* out) {
@@ -87,7 +88,7 @@ void WriteDataRecord(const DataRecord& record, std::string* out) {
     for (;;) {
       std::size_t end = v.find('\n');
       std::string_view line = v.substr(0, end);
-      if (!first && NeedsEscape(line)) out->push_back('\\');
+      if (!first && NeedsValueEscape(line)) out->push_back('\\');
       out->append(line);
       out->push_back('\n');
       first = false;

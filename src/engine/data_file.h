@@ -2,7 +2,8 @@
 // starts a field whose value runs on over the following lines; the line break before
 // the next field line or "<REC>" is not part of the value. A value line that starts with
 // "<REC>", reads as a field line or starts with a backslash is written with one more
-// leading backslash, which the reader drops.
+// leading backslash, which the reader drops. Every line ends with a line feed, the last
+// one too: a file whose last line has none was cut off, and reading it is an error.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,8 @@ class DataFileReader {
  public:
   explicit DataFileReader(std::string_view text) : text_(text) {}
   // The next record: true with *record filled, false at the end or on an error
-  // (then error() is set, naming the line).
+  // (then error() is set, naming the line). A record cut off by the end of the file is
+  // an error, not a record.
   bool Next(DataRecord* record);
   const std::string& error() const { return error_; }
   std::size_t line() const { return line_; }  // lines read so far
@@ -41,6 +43,11 @@ class DataFileReader {
 
 // Appends one record in the data-file format to *out.
 void WriteDataRecord(const DataRecord& record, std::string* out);
+
+// True when a value line (one after the first of a value) is written with one more
+// leading backslash: it starts with "<REC>" or a backslash, or reads as a field line.
+// Every writer of data files uses this rule, the one the reader undoes.
+bool NeedsValueEscape(std::string_view line);
 
 // True when `line` reads as "<REC>" or as a field line "<NAME>=..." (NAME in *name).
 bool IsRecordLine(std::string_view line);

@@ -49,8 +49,8 @@ bool ParseDate(std::string_view text, DateRange* range) {
   int year = ReadDigits(text, &i, 4);
   if (year < 0 || i - start != 4) return false;
   int month = -1, day = -1;
-  // A compact yyyymmdd.
-  if (i < text.size() && text.size() == 8) {
+  // A compact yyyymmdd (eight digits; 2001.2.3 has eight bytes too).
+  if (text.size() == 8 && text[i] >= '0' && text[i] <= '9') {
     int m = ReadDigits(text, &i, 2), d = ReadDigits(text, &i, 2);
     if (i != text.size()) return false;
     month = m;

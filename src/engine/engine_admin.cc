@@ -1,5 +1,7 @@
 #include "engine/engine_admin.h"
 
+#include <filesystem>
+
 #include <xapian.h>
 
 #include "engine/access_hash.h"
@@ -36,6 +38,9 @@ bool CreateTable(const std::string& engine_dir, std::string_view table, const Sc
   if (schema.columns.empty()) {
     *error = error_texts::kSchemaWithoutColumns;
     return false;
+  }
+  for (const Column& column : schema.columns) {
+    if (!CheckColumnName(column.name, error)) return false;
   }
   if (TableExists(engine_dir, name)) {
     *error = error_texts::TableTaken(name);
@@ -82,6 +87,35 @@ bool CreateView(const std::string& engine_dir, std::string_view view, const std:
     entry.members.push_back(member->name);
   }
   return AddRegistryEntry(engine_dir, entry, error);
+}
+
+bool RemoveTable(const std::string& engine_dir, std::string_view table, std::string* error) {
+  Registry registry = ReadRegistry(engine_dir);
+  const RegistryEntry* entry = registry.Find(table);
+  if (!entry || entry->view()) {
+    *error = error_texts::TableMissing(table);
+    return false;
+  }
+  std::string dir = TableDir(engine_dir, entry->name);
+  try {
+    // Holding the index's write lock keeps another writer out until the table is gone
+    // from the registry; after that no one opens it for writing.
+    Xapian::WritableDatabase db(IndexPath(dir), Xapian::DB_OPEN);
+    if (!RemoveRegistryEntry(engine_dir, entry->name, error)) return false;
+  } catch (const Xapian::DatabaseLockError&) {
+    *error = "表 " + entry->name + " 正在被另一个写操作更新，不能删除";
+    return false;
+  } catch (const Xapian::Error&) {
+    // An index that cannot be opened is no reason to keep the table.
+    if (!RemoveRegistryEntry(engine_dir, entry->name, error)) return false;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  if (ec) {
+    *error = "表 " + entry->name + " 已删除，但目录 " + dir + " 无法删除: " + ec.message();
+    return false;
+  }
+  return true;
 }
 
 bool TableExists(const std::string& engine_dir, std::string_view table) {

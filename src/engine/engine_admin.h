@@ -18,6 +18,9 @@ bool CreateTable(const std::string& engine_dir, std::string_view table, const Sc
 // Makes a view table searching `members` (existing tables, not views) as one.
 bool CreateView(const std::string& engine_dir, std::string_view view, const std::vector<std::string>& members,
                 std::string* error);
+// Removes table `table` (not a view, nor a member of one): first from the registry, so
+// that no one finds it any more, then its folder. Refused while another writer has it.
+bool RemoveTable(const std::string& engine_dir, std::string_view table, std::string* error);
 // True when `table` (a table or a view) is registered.
 bool TableExists(const std::string& engine_dir, std::string_view table);
 

@@ -18,6 +18,7 @@
 #include "engine/record_pipe.h"
 #include "text/ascii_case.h"
 #include "text/gbk.h"
+#include "text/readable.h"
 
 namespace lawsearch::engine {
 
@@ -320,7 +321,7 @@ int LawEngine::AppendRecord(Handle connection, std::string_view table, std::stri
       if (item.empty()) continue;
       std::size_t eq = item.find('=');
       if (eq == std::string_view::npos || eq == 0) {
-        *error = "记录格式错误，应为 列名=值: " + std::string(item);
+        *error = "记录格式错误，应为 列名=值: " + text::ReadableBytes(item);
         return false;
       }
       int c = schema.Find(item.substr(0, eq));

@@ -38,15 +38,21 @@ Registry LawEngine::Impl::CurrentRegistry(const std::string& dir) {
 std::shared_ptr<Table> LawEngine::Impl::OpenTable(const std::string& dir, const std::string& name,
                                                   std::string* error) {
   std::string key = text::FoldCase(name);
+  std::shared_ptr<Table> known;
   {
     std::lock_guard lock(mutex_);
     auto it = tables_.find(key);
-    if (it != tables_.end()) return it->second;
+    if (it != tables_.end()) known = it->second;
   }
+  // A table removed and made again is another table: its old object would show the old
+  // columns and records.
+  if (known && !known->Replaced()) return known;
   auto table = Table::Open(dir, name, error);
   if (!table) return nullptr;
   std::lock_guard lock(mutex_);
-  return tables_.emplace(key, table).first->second;
+  auto& slot = tables_[key];
+  if (!slot || slot == known) slot = table;
+  return slot;
 }
 
 bool LawEngine::Impl::ResolveTables(const std::string& dir, std::string_view tables,

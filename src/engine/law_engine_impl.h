@@ -24,7 +24,7 @@ struct LawEngine::Impl {
 
   // The registry, re-read when its file changed.
   Registry CurrentRegistry(const std::string& dir);
-  // The table named `name` (opened once and kept).
+  // The table named `name` (opened once and kept while its folder is the same).
   std::shared_ptr<Table> OpenTable(const std::string& dir, const std::string& name, std::string* error);
   // The tables that `tables` names: one table, a view's members, or a list separated
   // by ',' or ';'.

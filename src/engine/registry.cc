@@ -54,18 +54,19 @@ Registry ReadRegistry(const std::string& engine_dir) {
   return registry;
 }
 
-bool AddRegistryEntry(const std::string& engine_dir, const RegistryEntry& entry, std::string* error) {
+namespace {
+
+// Runs `change` on the registry under the registry lock and writes the result back
+// atomically when `change` returns true.
+template <typename Change>
+bool ChangeRegistry(const std::string& engine_dir, std::string* error, Change change) {
   FileLock lock(engine_dir + "/tables.lock", 10000);
   if (!lock.locked()) {
     *error = "表登记文件被占用，请稍后再试";
     return false;
   }
   Registry registry = ReadRegistry(engine_dir);
-  if (registry.Find(entry.name)) {
-    *error = error_texts::TableTaken(entry.name);
-    return false;
-  }
-  registry.entries.push_back(entry);
+  if (!change(registry)) return false;
   std::string text;
   for (const RegistryEntry& e : registry.entries) {
     if (e.view()) {
@@ -81,6 +82,39 @@ bool AddRegistryEntry(const std::string& engine_dir, const RegistryEntry& entry,
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool AddRegistryEntry(const std::string& engine_dir, const RegistryEntry& entry, std::string* error) {
+  return ChangeRegistry(engine_dir, error, [&](Registry& registry) {
+    if (registry.Find(entry.name)) {
+      *error = error_texts::TableTaken(entry.name);
+      return false;
+    }
+    registry.entries.push_back(entry);
+    return true;
+  });
+}
+
+bool RemoveRegistryEntry(const std::string& engine_dir, std::string_view table, std::string* error) {
+  return ChangeRegistry(engine_dir, error, [&](Registry& registry) {
+    const RegistryEntry* entry = registry.Find(table);
+    if (!entry || entry->view()) {
+      *error = error_texts::TableMissing(table);
+      return false;
+    }
+    for (const RegistryEntry& e : registry.entries) {
+      for (const std::string& member : e.members) {
+        if (text::SameName(member, entry->name)) {
+          *error = "表 " + entry->name + " 是视图 " + e.name + " 的成员表，不能删除";
+          return false;
+        }
+      }
+    }
+    registry.entries.erase(registry.entries.begin() + (entry - registry.entries.data()));
+    return true;
+  });
 }
 
 bool ValidTableName(std::string_view name) {

@@ -26,6 +26,9 @@ Registry ReadRegistry(const std::string& engine_dir);
 // Adds `entry` under the registry lock (read, add, atomic rewrite). False + error text
 // when the name is taken or the file cannot be written.
 bool AddRegistryEntry(const std::string& engine_dir, const RegistryEntry& entry, std::string* error);
+// Removes table `table` (not a view) under the registry lock. False + error text when
+// there is no such table, a view has it as a member, or the file cannot be written.
+bool RemoveRegistryEntry(const std::string& engine_dir, std::string_view table, std::string* error);
 
 // A table name usable as a folder name: not empty, at most 64 bytes, no path characters.
 bool ValidTableName(std::string_view name);

@@ -4,6 +4,7 @@
 #include "engine/files.h"
 #include "text/ascii_case.h"
 #include "text/convert.h"
+#include "text/readable.h"
 #include "text/trim.h"
 
 namespace lawsearch::engine {
@@ -21,6 +22,22 @@ std::vector<int> Schema::KeyColumns() const {
     if (columns[i].key) keys.push_back(static_cast<int>(i));
   }
   return keys;
+}
+
+bool CheckColumnName(std::string_view name, std::string* error) {
+  std::string problem;
+  if (name.empty()) {
+    problem = "列名为空";
+  } else if (name.size() > kMaxColumnName) {
+    problem = "列名过长（最多" + std::to_string(kMaxColumnName) + "字节）";
+  } else if (name.find_first_of(" \t()=<>!,") != std::string_view::npos) {
+    problem = "列名含有空白或 ( ) = < > ! , 之一";
+  } else if (!text::IsPrintableText(name)) {
+    problem = "列名含有控制字符或不是 GBK 文字的字节";
+  }
+  if (problem.empty()) return true;
+  *error = name.empty() ? problem : problem + ": " + text::ReadableBytes(name);
+  return false;
 }
 
 const char* ColumnTypeName(ColumnType type) {
@@ -69,8 +86,9 @@ bool ParseSchema(std::string_view text, Schema* schema, std::string* error) {
       *error = error_texts::SchemaLine(line_number) + "的类型未知（应为 char、text、date 或 number）";
       return false;
     }
-    if (column.name.empty() || column.name.find_first_of(" \t()=<>!,") != std::string::npos) {
-      *error = error_texts::SchemaLine(line_number) + "的列名无效";
+    std::string name_error;
+    if (!CheckColumnName(column.name, &name_error)) {
+      *error = error_texts::SchemaLine(line_number) + "的列名无效：" + name_error;
       return false;
     }
     if (out.Find(column.name) >= 0) {

@@ -1,6 +1,7 @@
 // A table's columns: name, type and whether the column is part of the key.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,15 @@ struct Schema {
   // Indexes of the key columns, in column order.
   std::vector<int> KeyColumns() const;
 };
+
+// The longest column name, in bytes.
+inline constexpr std::size_t kMaxColumnName = 64;
+
+// True when `name` can name a column: printable GBK text (no control bytes, no stray
+// bytes) of at most kMaxColumnName bytes, without the signs that end a name in
+// expressions and data files (blanks ( ) = < > ! ,). Else false with the reason, quoting
+// the name readably, in *error.
+bool CheckColumnName(std::string_view name, std::string* error);
 
 // "char", "text", "date", "number" and back.
 const char* ColumnTypeName(ColumnType type);

@@ -5,18 +5,21 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
 #include "engine/char_positions.h"
 #include "engine/date_value.h"
+#include "engine/error_texts.h"
 #include "engine/files.h"
 #include "engine/layout.h"
 #include "engine/terms.h"
 #include "engine/text_lengths.h"
 #include "text/ascii_case.h"
 #include "text/gbk.h"
+#include "text/trim.h"
 
 namespace lawsearch::engine {
 namespace {
@@ -63,6 +66,16 @@ bool ParseNumber(std::string_view text, double* value) {
   char* end = nullptr;
   *value = std::strtod(buffer, &end);
   return end == buffer + text.size() && std::isfinite(*value);
+}
+
+// What tells one file at `path` from another put there later: its inode and the time it
+// was made; all zero when there is none. A schema file is written once, when its table is
+// made, so this tells one making of a table from the next.
+std::array<std::uint64_t, 3> FileIdentity(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<std::uint64_t>(st.st_ino), static_cast<std::uint64_t>(st.st_ctim.tv_sec),
+          static_cast<std::uint64_t>(st.st_ctim.tv_nsec)};
 }
 
 }  // namespace
@@ -169,14 +182,20 @@ Table::Table(std::string engine_dir, std::string name, Schema schema)
 }
 
 std::shared_ptr<Table> Table::Open(const std::string& engine_dir, const std::string& name, std::string* error) {
+  std::string path = SchemaPath(TableDir(engine_dir, name));
+  std::array<std::uint64_t, 3> identity = FileIdentity(path);
   std::string text;
   Schema schema;
-  if (!ReadWholeFile(SchemaPath(TableDir(engine_dir, name)), &text) || !ParseSchema(text, &schema, error)) {
+  if (!ReadWholeFile(path, &text) || !ParseSchema(text, &schema, error)) {
     *error = "表 " + name + " 的表结构无法读取";
     return nullptr;
   }
-  return std::make_shared<Table>(engine_dir, name, std::move(schema));
+  auto table = std::make_shared<Table>(engine_dir, name, std::move(schema));
+  table->schema_file_ = identity;
+  return table;
 }
+
+bool Table::Replaced() const { return FileIdentity(SchemaPath(dir_)) != schema_file_; }
 
 std::shared_ptr<const TableSnapshot> Table::Build(Xapian::Database& db) {
   auto snapshot = std::make_shared<TableSnapshot>();
@@ -230,7 +249,14 @@ std::shared_ptr<const TableSnapshot> Table::Current(Xapian::Database** out, std:
 bool PrepareRecord(const Schema& schema, std::vector<std::string> values, PreparedRecord* out, std::string* error) {
   values.resize(schema.columns.size());
   for (std::size_t c = 0; c < values.size(); ++c) {
-    if (schema.columns[c].type == ColumnType::kDate) values[c] = NormaliseDate(values[c]);
+    if (schema.columns[c].type != ColumnType::kDate || text::TrimBlanks(values[c]).empty()) continue;
+    // A date that is none (2001.13.45) would be stored but never found by a date search.
+    DateRange range;
+    if (!ParseDate(values[c], &range)) {
+      *error = error_texts::NotADate(schema.columns[c].name, values[c]);
+      return false;
+    }
+    values[c] = NormaliseDate(values[c]);
   }
   std::vector<int> keys = schema.KeyColumns();
   std::string key;
@@ -243,7 +269,7 @@ bool PrepareRecord(const Schema& schema, std::vector<std::string> values, Prepar
     double number;
     if (schema.columns[k].type == ColumnType::kNumber) {
       if (!ParseNumber(v, &number)) {
-        *error = "键列 " + schema.columns[k].name + " 的值不是数字: " + v;
+        *error = error_texts::KeyNotANumber(schema.columns[k].name, v);
         return false;
       }
       key += CanonicalNumber(v);

@@ -9,6 +9,7 @@
 // past that length (left by a write that did not finish) are cut off by the next write.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -112,6 +113,9 @@ class Table {
 
   const std::string& name() const { return name_; }
   const Schema& schema() const { return schema_; }
+  // True when the table's folder is no longer the one this object opened: the table was
+  // removed, and perhaps made anew with other columns and records.
+  bool Replaced() const;
 
   // The newest committed snapshot and the calling thread's index at that revision.
   std::shared_ptr<const TableSnapshot> Current(Xapian::Database** db, std::string* error);
@@ -129,6 +133,7 @@ class Table {
   std::string name_;
   std::string dir_;
   Schema schema_;
+  std::array<std::uint64_t, 3> schema_file_{};  // the schema file's identity when opened
   std::mutex mutex_;        // guards snapshots_
   std::map<Xapian::rev, std::shared_ptr<const TableSnapshot>> snapshots_;  // the newest two
   std::mutex write_mutex_;  // one writer of this process at a time

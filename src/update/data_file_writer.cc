@@ -3,18 +3,6 @@
 #include "engine/data_file.h"
 
 namespace lawsearch::update {
-namespace {
-
-// Whether a value line must be escaped: one that reads as "<REC>" or "<NAME>=..." after
-// any leading backslashes, by the engine reader's own rules (it drops one backslash from
-// such a line only).
-bool NeedsEscape(std::string_view line) {
-  while (!line.empty() && line[0] == '\\') line.remove_prefix(1);
-  std::string_view name, value;
-  return engine::IsRecordLine(line) || engine::IsFieldLine(line, &name, &value);
-}
-
-}  // namespace
 
 void DataFileWriter::BeginRecord() {
   starts_.push_back(text_.size());
@@ -33,7 +21,7 @@ void DataFileWriter::Field(std::string_view column, std::string_view value) {
     std::size_t end = value.find('\n', pos);
     if (end == std::string_view::npos) end = value.size();
     std::string_view line = value.substr(pos, end - pos);
-    if (!first && NeedsEscape(line)) text_ += '\\';
+    if (!first && engine::NeedsValueEscape(line)) text_ += '\\';
     text_ += line;
     text_ += '\n';
     first = false;

@@ -1,6 +1,6 @@
 // Engine data files (GBK): "<REC>" starts a record, "<COLUMN>=value" starts a field
-// whose value runs on over the following lines. A value line that would read as a
-// field line or as "<REC>" (after any leading backslashes) gets one more backslash.
+// whose value runs on over the following lines. A value line gets one more leading
+// backslash by the engine's rule (engine::NeedsValueEscape).
 #pragma once
 
 #include <string>

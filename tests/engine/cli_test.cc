@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -31,21 +32,36 @@ Ran Lawsearch(const std::string& arguments) {
   return run;
 }
 
-TEST(CommandLine, LoadCreatesTheTableAndSearchPrintsCountsAndRecords) {
-  char name[] = "/tmp/lawsearch-cli-XXXXXX";
-  std::string setup = ::mkdtemp(name);
-  std::string error;
-  ASSERT_TRUE(CreateEngineDirectory(setup + "/lawfile", testing::kAccess, &error)) << error;
-  std::ofstream(setup + "/settings.ini") << "[Software\\Velquist]\nedn15setuppath=" << setup
-                                         << "\nedn15engineaccess=" << testing::kAccess << "\n";
-  // The schema file is UTF-8; data files are GBK.
-  std::ofstream(setup + "/schema.txt") << Utf8("唯一标志:number:key\n法规标题:char\n全文:text\n");
-  std::string data;
-  WriteDataRecord({{"唯一标志", "1"}, {"法规标题", "合同法"}, {"全文", "合同违约"}}, &data);
-  WriteDataRecord({{"唯一标志", "2"}, {"法规标题", "刑法"}, {"全文", "刑事合同合同"}}, &data);
-  std::ofstream(setup + "/data.txt", std::ios::binary) << data;
+// A temporary installation with an engine directory, a schema file (UTF-8) and a data
+// file of two records (GBK), removed at the end.
+struct Installation {
+  Installation() {
+    char name[] = "/tmp/lawsearch-cli-XXXXXX";
+    setup = ::mkdtemp(name);
+    std::string error;
+    EXPECT_TRUE(CreateEngineDirectory(engine_dir(), testing::kAccess, &error)) << error;
+    std::ofstream(setup + "/settings.ini") << "[Software\\Velquist]\nedn15setuppath=" << setup
+                                           << "\nedn15engineaccess=" << testing::kAccess << "\n";
+    std::ofstream(setup + "/schema.txt") << Utf8("唯一标志:number:key\n法规标题:char\n全文:text\n");
+    WriteDataRecord({{"唯一标志", "1"}, {"法规标题", "合同法"}, {"全文", "合同违约"}}, &data);
+    WriteDataRecord({{"唯一标志", "2"}, {"法规标题", "刑法"}, {"全文", "刑事合同合同"}}, &data);
+    Write("data.txt", data);
+    settings = "--settings " + setup + "/settings.ini";
+  }
+  ~Installation() { std::filesystem::remove_all(setup); }
+  std::string engine_dir() const { return setup + "/lawfile"; }
+  std::string Write(const std::string& file, const std::string& text) const {
+    std::ofstream(setup + "/" + file, std::ios::binary) << text;
+    return setup + "/" + file;
+  }
 
-  std::string settings = "--settings " + setup + "/settings.ini";
+  std::string setup, data, settings;
+};
+
+TEST(CommandLine, LoadCreatesTheTableAndSearchPrintsCountsAndRecords) {
+  Installation inst;
+  const std::string& setup = inst.setup;
+  const std::string& settings = inst.settings;
   Ran load = Lawsearch("load " + settings + " --table t --schema " + setup + "/schema.txt " + setup + "/data.txt");
   EXPECT_EQ(load.status, 0) << load.out;
   EXPECT_NE(load.out.find("loaded 2 records into t"), std::string::npos) << load.out;
@@ -62,7 +78,35 @@ TEST(CommandLine, LoadCreatesTheTableAndSearchPrintsCountsAndRecords) {
   EXPECT_NE(missing.status, 0);
   Ran all = Lawsearch("search " + settings + " --table t ''");
   EXPECT_EQ(all.out.substr(0, 22), "totalrec=2 totalkey=0\n");
-  std::system(("rm -rf " + setup).c_str());
+}
+
+TEST(CommandLine, AFailedLoadRemovesATableItMadeAndLeavesAnExistingOne) {
+  Installation inst;
+  const std::string load = "load " + inst.settings + " --schema " + inst.setup + "/schema.txt ";
+  const std::string good = inst.setup + "/data.txt";
+  // Cut off in the middle of its last record's title.
+  const std::string cut = inst.Write("cut.txt", inst.data.substr(0, inst.data.rfind("刑法") + 2));
+
+  Ran made = Lawsearch(load + "--table n " + good + " " + cut);
+  EXPECT_EQ(made.status, 1) << made.out;
+  EXPECT_NE(made.out.find("cut.txt: " + Utf8("数据文件第7行不完整")), std::string::npos) << made.out;
+  EXPECT_NE(made.out.find("removed table n again"), std::string::npos) << made.out;
+  EXPECT_FALSE(TableExists(inst.engine_dir(), "n"));
+  EXPECT_FALSE(std::filesystem::exists(inst.engine_dir() + "/n"));
+
+  Ran first = Lawsearch(load + "--table t " + good);
+  ASSERT_EQ(first.status, 0) << first.out;
+  Ran again = Lawsearch(load + "--table t " + cut);
+  EXPECT_EQ(again.status, 1) << again.out;
+  EXPECT_NE(again.out.find("nothing of " + cut + " was loaded"), std::string::npos) << again.out;
+  EXPECT_EQ(Lawsearch("search " + inst.settings + " --table t ''").out.substr(0, 22), "totalrec=2 totalkey=0\n");
+
+  // A column name with a control byte makes no table.
+  std::ofstream(inst.setup + "/schema.txt") << "a\x01:char\n";
+  Ran bad_schema = Lawsearch(load + "--table s " + good);
+  EXPECT_EQ(bad_schema.status, 1);
+  EXPECT_NE(bad_schema.out.find("a\\x01"), std::string::npos) << bad_schema.out;
+  EXPECT_FALSE(TableExists(inst.engine_dir(), "s"));
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include <filesystem>
 #include <thread>
+
+#include <xapian.h>
 
 #include <gtest/gtest.h>
 
@@ -65,13 +68,23 @@ TEST(Schema, ParsesColumnsTypesAndKeys) {
   ASSERT_TRUE(ParseSchema(FormatSchema(schema), &again, &error));
   EXPECT_EQ(FormatSchema(again), FormatSchema(schema));
 
+  const std::string longest(kMaxColumnName, 'a');
+  ASSERT_TRUE(ParseSchema(longest + ":char\n", &schema, &error)) << error;
+
   struct Bad {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   };
+  const std::string bad_name = "表结构第1行的列名无效：";
   for (const Bad& bad : {Bad{"a:char\nb\n", "表结构第2行格式错误，应为 列名:类型[:key]"},
                          Bad{"a:blob\n", "表结构第1行的类型未知（应为 char、text、date 或 number）"},
-                         Bad{"a:char\nA:text\n", "表结构第2行的列名重复"}, Bad{"\n", "表结构中没有列"}}) {
+                         Bad{"a:char\nA:text\n", "表结构第2行的列名重复"}, Bad{"\n", "表结构中没有列"},
+                         Bad{"a b:char\n", bad_name + "列名含有空白或 ( ) = < > ! , 之一: a b"},
+                         Bad{" :char\n", bad_name + "列名为空"},
+                         Bad{"名\x01称:char\n", bad_name + "列名含有控制字符或不是 GBK 文字的字节: 名\\x01称"},
+                         Bad{"\x81:char\n", bad_name + "列名含有控制字符或不是 GBK 文字的字节: \\x81"},
+                         Bad{"\xA1\x40:char\n", bad_name + "列名含有控制字符或不是 GBK 文字的字节: \\xA1\\x40"},
+                         Bad{longest + "b:char\n", bad_name + "列名过长（最多64字节）: " + longest + "..."}}) {
     EXPECT_FALSE(ParseSchema(bad.text, &schema, &error)) << bad.text;
     EXPECT_EQ(error, bad.error);
   }
@@ -91,6 +104,38 @@ TEST(EngineAdmin, TablesAndViewsAreRegistered) {
   EXPECT_TRUE(TableExists(dir.path(), "chl"));
   EXPECT_TRUE(TableExists(dir.path(), "ALL"));
   EXPECT_FALSE(TableExists(dir.path(), "bad"));
+
+  // A schema made in code gets the same check of its column names as a schema file.
+  Schema made = schema;
+  made.columns[1].name = "标\x7F题";
+  EXPECT_FALSE(CreateTable(dir.path(), "cas", made, &error));
+  EXPECT_EQ(error, "列名含有控制字符或不是 GBK 文字的字节: 标\\x7F题");
+  EXPECT_FALSE(TableExists(dir.path(), "cas"));
+}
+
+TEST(EngineAdmin, RemovedTablesLeaveRegistryAndDisk) {
+  TempEngineDir dir;
+  Schema schema;
+  std::string error;
+  ASSERT_TRUE(ParseSchema("唯一标志:number:key\n", &schema, &error));
+  for (const char* name : {"chl", "lar", "fnl"}) ASSERT_TRUE(CreateTable(dir.path(), name, schema, &error)) << error;
+  ASSERT_TRUE(CreateView(dir.path(), "all", {"chl", "lar"}, &error)) << error;
+
+  EXPECT_FALSE(RemoveTable(dir.path(), "chl", &error));
+  EXPECT_EQ(error, "表 chl 是视图 all 的成员表，不能删除");
+  EXPECT_FALSE(RemoveTable(dir.path(), "all", &error));
+  EXPECT_FALSE(RemoveTable(dir.path(), "nosuch", &error));
+  {
+    Xapian::WritableDatabase writer(dir.path() + "/fnl/xapian", Xapian::DB_OPEN);
+    EXPECT_FALSE(RemoveTable(dir.path(), "fnl", &error));
+    EXPECT_EQ(error, "表 fnl 正在被另一个写操作更新，不能删除");
+  }
+  ASSERT_TRUE(RemoveTable(dir.path(), "FNL", &error)) << error;
+  EXPECT_FALSE(TableExists(dir.path(), "fnl"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/fnl"));
+  EXPECT_TRUE(TableExists(dir.path(), "chl"));
+  EXPECT_TRUE(TableExists(dir.path(), "all"));
+  EXPECT_TRUE(CreateTable(dir.path(), "fnl", schema, &error)) << error;
 }
 
 }  // namespace

@@ -79,24 +79,48 @@ TEST(Writes, KeysReplaceKeylessAppendDeleteByExpression) {
 
 TEST(Writes, MalformedFileFailsWithItsLineAndChangesNothing) {
   EngineFixture db;
-  db.CreateTable("chl", "唯一标志:number:key\n标题:char\n全文:text\n");
-  ASSERT_EQ(db.LoadText("chl", "<REC>\n<唯一标志>=1\n<标题>=甲\n"), 1);
+  db.CreateTable("chl", "唯一标志:number:key\n标题:char\n全文:text\n发布日期:date\n");
+  ASSERT_EQ(db.LoadText("chl", "<REC>\n<唯一标志>=1\n<标题>=甲\n<发布日期>=2001.2.3\n"), 1);
   struct Case {
-    const char* text;
-    const char* error;
+    std::string text;
+    std::string error;
   };
+  const std::string cut_off = "不完整：文件在最后一条记录结束前中断（最后一行没有换行符）";
   const Case cases[] = {
       {"<REC>\n<唯一标志>=2\n<标题>=乙\n<REC>\n<唯一标志>=3\n<无此列>=x\n", "数据文件第6行：表 chl 没有列 无此列"},
       {"<REC>\n<唯一标志>=2\n<REC>\n<唯一标志>=abc\n", "数据文件第4行的记录无法载入：键列 唯一标志 的值不是数字: abc"},
       {"<REC>\n<唯一标志>=2\n<REC>\n<标题>=无键\n", "数据文件第4行的记录无法载入：记录缺少键列 唯一标志 的值"},
       {"垃圾\n<REC>\n<唯一标志>=2\n", "数据文件第1行格式错误：记录应以<REC>开始"},
       {"<REC>\n正文\n", "数据文件第2行格式错误：字段应以<列名>=开始"},
+      // Cut off inside the last record: in a value, in a character, after a field name, at
+      // "<REC>", in a line that continues a value.
+      {"<REC>\n<唯一标志>=1\n<标题>=被截", "数据文件第3行" + cut_off},
+      {"<REC>\n<唯一标志>=2\n<标题>=乙\n<REC>\n<唯一标志>=1\n<标题>=\xD2", "数据文件第6行" + cut_off},
+      {"<REC>\n<唯一标志>=1\n<标题>=", "数据文件第3行" + cut_off},
+      {"<REC>\n<唯一标志>=2\n<REC>", "数据文件第3行" + cut_off},
+      {"<REC>\n<唯一标志>=1\n<全文>=第一行\r\n第二", "数据文件第4行" + cut_off},
+      // Dates that are none, named by the record's line and the column; the value is
+      // quoted readably.
+      {"<REC>\n<唯一标志>=2\n<REC>\n<唯一标志>=3\n<发布日期>=2001.13.45\n",
+       "数据文件第4行的记录无法载入：列 发布日期 的值不是有效日期: 2001.13.45"},
+      {"<REC>\n<唯一标志>=1\n<发布日期>=2001.02.29\n", "数据文件第2行的记录无法载入：列 发布日期 的值不是有效日期: 2001.02.29"},
+      {"<REC>\n<唯一标志>=1\n<发布日期>=2001\x01\x81\n",
+       "数据文件第2行的记录无法载入：列 发布日期 的值不是有效日期: 2001\\x01\\x81"},
+      {"<REC>\n<唯一标志>=1\n<标\xFF题\\>=x\n", "数据文件第3行：表 chl 没有列 标\\xFF题\\\\"},
   };
   for (const Case& c : cases) {
     EXPECT_LT(db.LoadText("chl", c.text), 0) << c.text;
     EXPECT_EQ(db.engine().EngineErrorText(1024), c.error);
     EXPECT_EQ(Count(db, "chl", ""), 1);
+    EXPECT_EQ(db.Search("chl", "", "", "标题").ids, (std::vector<std::string>{"甲"})) << c.text;
   }
+  // Partial dates and dates in other spellings are dates; an empty one is none.
+  ASSERT_EQ(db.LoadText("chl", "<REC>\n<唯一标志>=6\n<发布日期>=2001\n<REC>\n<唯一标志>=7\n<发布日期>=2001年2月\n"
+                               "<REC>\n<唯一标志>=8\n<发布日期>=\n"),
+            3);
+  EXPECT_EQ(db.Search("chl", "发布日期>=2001", "唯一标志", "发布日期").ids,
+            (std::vector<std::string>{"2001.02.03", "2001", "2001年2月"}));
+  EXPECT_EQ(db.engine().DeleteRecords(db.connection(), "chl", "唯一标志>5"), 3);
   ResultInfo info;
   EXPECT_LT(db.engine().ImportFile(db.connection(), &info, "chl", db.dir() + "/missing.txt"), 0);
   // Values over several lines, with lines that would read as field lines.
@@ -107,6 +131,23 @@ TEST(Writes, MalformedFileFailsWithItsLineAndChangesNothing) {
   std::string text;
   db.engine().ReadField(set, &text, 0, "全文", 1023);
   EXPECT_EQ(text, record[1].value);
+}
+
+TEST(Writes, AnOpenEngineSeesARemovedTableGoneAndAMadeAgainTableNew) {
+  EngineFixture db;
+  db.CreateTable("t", "唯一标志:number:key\n标题:char\n");
+  ASSERT_EQ(db.Load("t", {{{"唯一标志", "1"}, {"标题", "旧"}}}), 1);
+  ASSERT_EQ(db.Search("t", "", "", "标题").ids, (std::vector<std::string>{"旧"}));
+  std::string error;
+  ASSERT_TRUE(RemoveTable(db.dir(), "t", &error)) << error;
+  EXPECT_EQ(db.Search("t", "").error, "表 t 不存在");
+  // Made again with other columns, and loaded as often as before: nothing of the old
+  // table shows.
+  db.CreateTable("t", "唯一标志:number:key\n名称:char\n");
+  ASSERT_EQ(db.Load("t", {{{"唯一标志", "2"}, {"名称", "新"}}}), 1);
+  auto found = db.Search("t", "", "", "名称");
+  EXPECT_EQ(found.ids, (std::vector<std::string>{"新"})) << found.error;
+  EXPECT_FALSE(db.Search("t", "标题=旧").ok);
 }
 
 TEST(Writes, ReadersSeeOldOrNewRecordsWhileAnImportRuns) {

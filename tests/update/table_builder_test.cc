@@ -152,7 +152,8 @@ TEST(GidMap, RefusesABrokenFile) {
 
 TEST(DataFileWriter, EscapedValuesReadBackWhole) {
   // Lines that look almost like field lines, and ones that are, survive the engine's reader.
-  std::string value = "<p>x\n<>=empty name\n<a<b>=c\n\\\\<REC>\n<REC>x\n<名>=值\n\\\\<列>=v\n";
+  std::string value =
+      "<p>x\n<>=empty name\n<a<b>=c\n\\\\<REC>\n<REC>x\n<名>=值\n\\\\<列>=v\n\\\\two\n\\<REC>x\n\\one\n";
   DataFileWriter file;
   file.BeginRecord();
   file.Field("全文", value);
@@ -170,7 +171,7 @@ TEST(DataFileWriter, EscapesLinesThatWouldReadAsFields) {
   file.Field("空", "");
   file.Field("唯一标志", 7LL);
   EXPECT_EQ(file.text(),
-            "<REC>\n<全文>=<p align='center'>题</p>\n\\<REC>\n\\<法规标题>=假\n\\\\<REC>\n\\反斜杠\n末行\n<唯一标志>=7\n");
+            "<REC>\n<全文>=<p align='center'>题</p>\n\\<REC>\n\\<法规标题>=假\n\\\\<REC>\n\\\\反斜杠\n末行\n<唯一标志>=7\n");
   EXPECT_EQ(file.records(), 1);
 }
 
