@@ -44,8 +44,9 @@ constexpr ActionRow kActions[] = {
 constexpr std::string_view kAllowListTemplate = "AddUserAllowIp.asp";
 constexpr std::string_view kBaseListTemplate = "AddUserListAllowIp.asp";
 
-void WriteLogout(const frame::SearchExtension& ext, frame::Context& ctx) {
-  // The logout ends the login: the browser drops the administrator cookie.
+void WriteLogout(frame::SearchExtension& ext, frame::Context& ctx) {
+  // The logout ends the login: the server forgets its token, the browser drops the cookie.
+  EndLogins(ext, ctx.ServerVariable("ALL_HTTP"));
   ctx.AddHeader("Set-Cookie", ExpiredAdminCookieHeader(ext));
   for (std::string_view part : kLogoutPage) ctx.Write(part);
 }

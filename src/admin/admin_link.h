@@ -10,8 +10,8 @@
 
 namespace lawsearch::admin {
 
-// `action` Logout answers the logout page to anyone (and expires the administrator
-// cookie); every other action needs the administrator. AddUserAllowIp, DelAllowIp and
+// `action` Logout answers the logout page to anyone (and ends the login the request's
+// cookie carries); every other action needs the administrator. AddUserAllowIp, DelAllowIp and
 // DelAllAllowIp edit the allow list, AddUserAllowIpList, DelAllowIpList and
 // DelAllAllowIpList the base allow list; each answers its list's page showing the
 // records after the attempt. An unknown action writes nothing.

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/admin_token.h"
+#include "admin/admin_login.h"
 #include "admin/installation.h"
 #include "admin/ip_list.h"
 
@@ -22,20 +22,18 @@ const std::string kLogoutBody =
 
 class AdminLinkTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    auto c = MakeCredentials("pw");
-    ASSERT_TRUE(c);
-    token_hash_ = c->token_hash;
-    token_ = *DeriveToken("pw", c->token_hash);
-  }
-
-  AdminLinkTest() : inst_("edn15admintokenhash=" + token_hash_ + "\n") {
+  AdminLinkTest() : inst_("edn15admintokenhash=marker\n") {
     std::filesystem::create_directories(inst_.base_list().parent_path());
+    token_ = BeginLogin(inst_.ext(), "marker").value_or("");
   }
 
   frame::Response Run(const std::string& action, const std::string& ip, bool with_cookie = true) {
+    return RunAs(action, ip, with_cookie ? token_ : "");
+  }
+
+  frame::Response RunAs(const std::string& action, const std::string& ip, const std::string& token) {
     frame::Request request;
-    if (with_cookie) request.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + token_ + "\n";
+    if (!token.empty()) request.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + token + "\n";
     frame::Context ctx(request);
     AdminLink(inst_.ext(), ctx, action, ip);
     return ctx.TakeResponse();
@@ -55,8 +53,7 @@ class AdminLinkTest : public ::testing::Test {
     return {};
   }
 
-  static inline std::string token_hash_;
-  static inline std::string token_;
+  std::string token_;
   Installation inst_;
 };
 
@@ -139,7 +136,21 @@ TEST_F(AdminLinkTest, LogoutWithoutLoginShowsThePageAndExpiresTheCookie) {
   }
 }
 
-TEST_F(AdminLinkTest, NoTokenHashSetNoAdministrator) {
+TEST_F(AdminLinkTest, CopiedCookieIsRefusedAfterLogout) {
+  std::string other = BeginLogin(inst_.ext(), "marker").value_or("");
+  ASSERT_NE(IpList(Run("AddUserAllowIp", "")), "(none)");
+  // The browser drops its cookie on logout; a copy kept elsewhere must not work either.
+  Run("Logout", "");
+  for (const char* action : {"AddUserAllowIp", "DelAllAllowIp"}) {
+    EXPECT_EQ(Run(action, "010.000.000.001,010.000.000.009").body, kNotLoggedIn) << action;
+  }
+  EXPECT_FALSE(std::filesystem::exists(inst_.allow_list()));
+  // Another login, in another browser, goes on.
+  EXPECT_EQ(RunAs("AddUserAllowIp", "010.000.000.001,010.000.000.009", other).status, 200);
+  EXPECT_TRUE(std::filesystem::exists(inst_.allow_list()));
+}
+
+TEST_F(AdminLinkTest, NoMarkerSetNoAdministrator) {
   inst_.WriteSettings("");
   EXPECT_EQ(Run("AddUserAllowIp", "010.000.000.001,010.000.000.009").body, kNotLoggedIn);
 }

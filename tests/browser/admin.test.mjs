@@ -87,12 +87,17 @@ describe("administration", () => {
     await Promise.all([page.waitForURL(/action=DelAllowIp&Ip=/), page.click("#ip-rows a")]);
     assert.deepEqual(await rangeTexts(page), []);
     assert.equal(statSync(join(demo.install, "IpAllowList.ini")).size, 0);
+    // The logged-in browser's cookie, as someone who copied it would send it.
+    const copied = `Kelvo=${cookie.value}`;
 
     await Promise.all([page.waitForURL(/action=Logout/), page.click("nav a[href*=Logout]")]);
     assert.match(await page.content(), /您已经退出法规检索系统/);
     assert.equal((await context.cookies()).find((c) => c.name === "Kelvo"), undefined, "cookie kept after logout");
     await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIp&Ip=${kBegin},${kEnd}`);
     assert.match(await page.content(), /您没有登录不能进行管理/);
+    // The copied cookie ended with the logout too.
+    const replay = await fetchGbk(`${demo.module}?AdminLink&action=AddUserAllowIp`, { headers: { Cookie: copied } });
+    assert.match(replay.text, /您没有登录不能进行管理/);
     assert.equal(allowListBytes().length, 0);
     assert.deepEqual(errors, []);
     await context.close();
