@@ -21,11 +21,24 @@ using testing::Record;
 
 TEST(AdminLinkCommand, BrowserParametersReachTheHandler) {
   Installation inst("edn15admintokenhash=marker\n");
-  frame::Request request;
-  request.method = "GET";
-  request.query = "AdminLink&action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255";
-  request.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + BeginLogin(inst.ext(), "marker").value_or("") + "\n";
-  frame::Response r = commands::Dispatch(inst.ext(), request);
+  std::string cookie = "HTTP_COOKIE:Kelvo=" + BeginLogin(inst.ext(), "marker").value_or("") + "\n";
+  // The link form of old changes nothing.
+  frame::Request get;
+  get.method = "GET";
+  get.query = "AdminLink&action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255";
+  get.server_variables["ALL_HTTP"] = cookie;
+  EXPECT_EQ(commands::Dispatch(inst.ext(), get).status, 405);
+  EXPECT_FALSE(std::filesystem::exists(inst.allow_list()));
+  // The page's form.
+  frame::Request post;
+  post.method = "POST";
+  post.query = "AdminLink";
+  post.content_type = "application/x-www-form-urlencoded";
+  post.body = "action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255&BeginIP=192.168.000.001&EndIP=192.168.000.255";
+  post.server_variables["ALL_HTTP"] = cookie;
+  post.server_variables["HTTP_HOST"] = "127.0.0.1:8080";
+  post.server_variables["HTTP_ORIGIN"] = "http://127.0.0.1:8080";
+  frame::Response r = commands::Dispatch(inst.ext(), post);
   EXPECT_EQ(r.status, 200);
   EXPECT_NE(r.body.find("var m_IpList=new Array(\"192.168.000.001,192.168.000.255\",\"0\");"),
             std::string::npos);
