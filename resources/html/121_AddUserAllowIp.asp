@@ -18,6 +18,10 @@
 .ip-form .lx-input { font-family: ui-monospace, "SFMono-Regular", Menlo, Consolas, monospace; letter-spacing: .03em; }
 .ip-form .lx-range > span { padding-bottom: .6rem; }
 .ip-table th:last-child, .ip-table td:last-child { white-space: nowrap; text-align: right; }
+.ip-table form { margin: 0; }
+.ip-delete { font: inherit; color: var(--lx-accent, #174f6e); background: none; border: 0; padding: 0;
+  text-decoration: underline; text-underline-offset: .18em; cursor: pointer; }
+.ip-delete:hover { color: var(--lx-accent-hover, #0f3a52); }
 @media (max-width: 760px) {
   .ip-table th, .ip-table td { padding: .5rem .35rem; }
   .ip-table .ip-ordinal { width: 2.5rem; }
@@ -27,7 +31,7 @@
 <!scriptcontent>
 <script src="js/iplist.js" charset="gbk"></script>
 </head>
-<body data-add="AddUserAllowIp" data-del="DelAllowIp" data-clear="DelAllAllowIp">
+<body data-del="DelAllowIp">
 <a class="lx-skip" href="#main">跳到正文</a>
 <header class="lx-header"><div class="lx-header-inner">
   <a class="lx-brand" href="?ShowLibInfo">Lexora 法律检索 <small>系统管理</small></a>
@@ -39,6 +43,7 @@
 </div></header>
 <main id="main" class="lx-main lx-narrow">
   <div class="lx-page-title"><h1>允许访问的IP地址范围</h1><span class="lx-meta" id="ip-count"></span></div>
+  <p class="lx-message lx-error" id="ip-error" role="alert" hidden></p>
   <section class="lx-panel" aria-labelledby="ip-list-title">
     <h2 id="ip-list-title">已添加的范围</h2>
     <table class="ip-table" id="ip-table" hidden>
@@ -46,11 +51,16 @@
       <tbody id="ip-rows"></tbody>
     </table>
     <p class="lx-message" id="ip-empty" hidden>尚未添加任何范围：任何IP地址的用户都可以使用本系统。</p>
-    <div class="lx-actions"><a class="lx-button lx-secondary" id="ip-clear" href="?AdminLink&amp;action=DelAllAllowIp" hidden>清空全部范围</a></div>
+    <form class="lx-actions" id="ip-clear-form" method="post" action="?AdminLink" hidden>
+      <input type="hidden" name="action" value="DelAllAllowIp">
+      <button class="lx-button lx-secondary" id="ip-clear" type="submit">清空全部范围</button>
+    </form>
   </section>
   <section class="lx-panel" aria-labelledby="ip-add-title">
     <h2 id="ip-add-title">添加范围</h2>
-    <form class="ip-form" id="ip-form" novalidate>
+    <form class="ip-form" id="ip-form" method="post" action="?AdminLink" accept-charset="GBK" novalidate>
+      <input type="hidden" name="action" value="AddUserAllowIp">
+      <input type="hidden" name="Ip" id="ip-range" value="">
       <div class="lx-range">
         <div class="lx-field"><label for="BeginIP">开始IP地址</label>
           <input class="lx-input" id="BeginIP" name="BeginIP" size="15" maxlength="15" inputmode="decimal" autocomplete="off" placeholder="192.168.000.001" aria-describedby="ip-note"></div>

@@ -5,6 +5,8 @@ namespace lawsearch::admin {
 namespace {
 constexpr std::size_t kMinAddressLength = 6;
 constexpr std::size_t kPartWidth = 3;
+constexpr std::size_t kParts = 4;
+constexpr int kPartMax = 255;
 
 void AppendPadded(std::string& out, std::string_view part) {
   if (part.size() < kPartWidth) out.append(kPartWidth - part.size(), '0');
@@ -31,6 +33,21 @@ std::string NormaliseAddress(std::string_view address) {
   out += '.';
   AppendPadded(out, address.substr(third + 1));
   return out;
+}
+
+bool IsListAddress(std::string_view text) {
+  if (text.size() != kParts * (kPartWidth + 1) - 1) return false;
+  for (std::size_t part = 0; part < kParts; ++part) {
+    std::string_view digits = text.substr(part * (kPartWidth + 1), kPartWidth);
+    int value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + (c - '0');
+    }
+    if (value > kPartMax) return false;
+    if (part + 1 < kParts && text[part * (kPartWidth + 1) + kPartWidth] != '.') return false;
+  }
+  return true;
 }
 
 }  // namespace lawsearch::admin

@@ -13,4 +13,8 @@ namespace lawsearch::admin {
 // characters, starts with a dot or has fewer than three dots.
 std::string NormaliseAddress(std::string_view address);
 
+// True when `text` is an address as the lists store it: four parts of exactly three
+// digits, each 000 to 255, joined by dots ("192.168.000.001").
+bool IsListAddress(std::string_view text);
+
 }  // namespace lawsearch::admin

@@ -10,11 +10,14 @@
 
 namespace lawsearch::admin {
 
-// `action` Logout answers the logout page to anyone (and expires the administrator
-// cookie); every other action needs the administrator. AddUserAllowIp, DelAllowIp and
-// DelAllAllowIp edit the allow list, AddUserAllowIpList, DelAllowIpList and
-// DelAllAllowIpList the base allow list; each answers its list's page showing the
-// records after the attempt. An unknown action writes nothing.
+// `action` Logout answers the logout page to anyone (and ends the login the request's
+// cookie carries); every other action needs the administrator. AddUserAllowIp,
+// DelAllowIp and DelAllAllowIp edit the allow list, AddUserAllowIpList, DelAllowIpList
+// and DelAllAllowIpList the base allow list; each answers its list's page showing the
+// records after the attempt, with m_ErrorInfo saying why a range was not added. An
+// edit runs only on a POST (else 405 and the page saying so) that is not cross-site
+// (else 403 and a message); an add action without a range only shows the list. An
+// unknown action writes nothing. No answer may be cached or framed.
 void AdminLink(frame::SearchExtension& ext, frame::Context& ctx, const std::string& action,
                const std::string& ip);
 

@@ -39,15 +39,35 @@ std::vector<Cookie> CookiesFromHeaders(std::string_view all_http) {
   return cookies;
 }
 
-bool IsAdministrator(const frame::SearchExtension& ext, const frame::Context& ctx) {
-  std::string token_hash = ext.ReadSetting(kTokenHashSetting);
-  if (token_hash.empty()) return false;
-  std::string all_http = ctx.ServerVariable("ALL_HTTP");
-  if (all_http.size() > kHeaderBlockLimit) return false;
-  for (const Cookie& c : CookiesFromHeaders(all_http)) {
-    if (c.name == kAdminCookie && TokenMatches(c.value, token_hash)) return true;
+namespace {
+// The values of the administrator cookies of a header block within the limit.
+std::vector<std::string> AdminCookieValues(std::string_view all_http) {
+  std::vector<std::string> values;
+  if (all_http.size() > kHeaderBlockLimit) return values;
+  for (Cookie& c : CookiesFromHeaders(all_http)) {
+    if (c.name == kAdminCookie) values.push_back(std::move(c.value));
+  }
+  return values;
+}
+}  // namespace
+
+bool IsAdministrator(frame::SearchExtension& ext, const frame::Context& ctx) {
+  std::string marker = ext.ReadSetting(kLoginMarkerSetting);
+  if (marker.empty()) return false;
+  for (const std::string& token : AdminCookieValues(ctx.ServerVariable("ALL_HTTP"))) {
+    if (ext.m_adminLogins.Use(TokenDigest(token), marker)) return true;
   }
   return false;
+}
+
+std::optional<std::string> BeginLogin(frame::SearchExtension& ext, const std::string& marker) {
+  std::optional<std::string> token = NewLoginToken();
+  if (token) ext.m_adminLogins.Begin(TokenDigest(*token), marker);
+  return token;
+}
+
+void EndLogins(frame::SearchExtension& ext, std::string_view all_http) {
+  for (const std::string& token : AdminCookieValues(all_http)) ext.m_adminLogins.End(TokenDigest(token));
 }
 
 namespace {

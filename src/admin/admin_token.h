@@ -1,8 +1,8 @@
-// The administrator's credentials. The settings keep two values: the password hash
-// (libsodium's Argon2id string) and the token hash, "<salt>$<digest>" in hex. The
-// token, which the administrator cookie carries, is derived from the password and the
-// random salt, so the login page can hand it out after checking the password while the
-// settings never hold it; a new salt makes a new token and voids older cookies.
+// The administrator's credentials and login tokens. The settings keep the password
+// hash (libsodium's Argon2id string) and a login marker, a random text that
+// admin-password replaces with every new password so that a running server ends the
+// logins made before. Each login gets a random token, which the administrator cookie
+// carries; the server keeps only its digest, in memory.
 #pragma once
 
 #include <optional>
@@ -11,28 +11,27 @@
 
 namespace lawsearch::admin {
 
-// Setting names (after "edn15").
+// Setting names (after "edn15"). The marker keeps the name of the value that once
+// held the token's hash, so existing settings files keep working.
 inline constexpr std::string_view kPasswordHashSetting = "adminpasswordhash";
-inline constexpr std::string_view kTokenHashSetting = "admintokenhash";
+inline constexpr std::string_view kLoginMarkerSetting = "admintokenhash";
 
 struct Credentials {
   std::string password_hash;  // value of edn15adminpasswordhash
-  std::string token_hash;     // value of edn15admintokenhash
+  std::string login_marker;   // value of edn15admintokenhash
 };
 
-// New credentials for `password` (UTF-8) with a fresh random salt; nullopt when the
+// New credentials for `password` (UTF-8) with a fresh random marker; nullopt when the
 // hashing fails (out of memory).
 std::optional<Credentials> MakeCredentials(std::string_view password);
 
 // True when `password` (UTF-8) matches `password_hash`. Slow by design.
 bool VerifyPassword(std::string_view password, const std::string& password_hash);
 
-// The token for `password` under the salt of `token_hash`; nullopt when `token_hash`
-// is malformed or the derived token does not match it (settings out of step).
-std::optional<std::string> DeriveToken(std::string_view password, std::string_view token_hash);
+// A new random login token (64 hex digits); nullopt when no randomness is to be had.
+std::optional<std::string> NewLoginToken();
 
-// True when `token` hashes to the digest of `token_hash`, compared in constant time.
-// False for an empty or malformed `token_hash`.
-bool TokenMatches(std::string_view token, std::string_view token_hash);
+// The digest under which the server knows a login token (32 bytes, not text).
+std::string TokenDigest(std::string_view token);
 
 }  // namespace lawsearch::admin

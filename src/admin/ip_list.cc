@@ -22,8 +22,18 @@ bool ListContains(const std::string& path, std::string_view address) {
   return ListAdmits(ReadListFile(path), NormaliseAddress(address));
 }
 
+RangeFault CheckRange(std::string_view range) {
+  if (range.size() != kRangeTextLength || range.find(',') != kAddressWidth) return RangeFault::kShape;
+  std::string_view begin = range.substr(0, kAddressWidth);
+  std::string_view end = range.substr(kAddressWidth + 1);
+  if (!IsListAddress(begin)) return RangeFault::kBegin;
+  if (!IsListAddress(end)) return RangeFault::kEnd;
+  if (begin > end) return RangeFault::kReversed;
+  return RangeFault::kNone;
+}
+
 bool AddRange(const std::string& path, std::string_view range) {
-  if (range.size() != kRangeTextLength || range.find(',') != kAddressWidth) return false;
+  if (CheckRange(range) != RangeFault::kNone) return false;
   std::string_view begin = range.substr(0, kAddressWidth);
   std::string_view end = range.substr(kAddressWidth + 1);
 

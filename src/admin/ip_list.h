@@ -22,9 +22,20 @@ bool ListAdmits(const std::vector<IpRange>& records, std::string_view normalised
 // Normalises `address` and tests it against the list file.
 bool ListContains(const std::string& path, std::string_view address);
 
-// Adds the range "begin,end". False when the text is not 31 characters with its first
-// comma at position 15, or when the file cannot be written; true when the range is in
-// the list afterwards (a record already covering begin and end counts).
+// What keeps a range text from being added.
+enum class RangeFault {
+  kNone,
+  kShape,     // not begin (15 characters), a comma, end (15 characters)
+  kBegin,     // begin is no address (IsListAddress)
+  kEnd,       // end is no address
+  kReversed,  // begin lies after end: the range holds no address
+};
+RangeFault CheckRange(std::string_view range);
+
+// Adds the range "begin,end". False when CheckRange finds a fault (a record that
+// admits nobody would shut out every client), or when the file cannot be written;
+// true when the range is in the list afterwards (a record already covering begin and
+// end counts).
 bool AddRange(const std::string& path, std::string_view range);
 
 // Removes the first record whose start and end both occur within `range`. False when

@@ -20,8 +20,7 @@ constexpr std::string_view kAfterLogin = "?AdminLink&action=AddUserAllowIp";
 
 constexpr std::string_view kNoPassword =
     "尚未设置管理员密码。请在服务器上运行 lawsearch admin-password --settings 设置文件 设置密码。";
-constexpr std::string_view kOutOfStep =
-    "管理员设置不完整。请在服务器上重新运行 lawsearch admin-password --settings 设置文件。";
+constexpr std::string_view kNoToken = "服务器暂时无法完成登录，请稍后再试。";
 constexpr std::string_view kWrongPassword = "密码不正确，请重新输入。";
 constexpr std::string_view kBusy = "系统正忙，请稍后再试。";
 constexpr std::string_view kTooManyHead = "登录失败次数过多，请 ";
@@ -82,20 +81,23 @@ std::string FormField(std::string_view body, std::string_view name) {
   return {};
 }
 
-LoginPage::LoginPage(const frame::SearchExtension& ext, Options options)
+LoginPage::LoginPage(frame::SearchExtension& ext, Options options)
     : ext_(ext), throttle_(options.limits), hashes_(std::clamp(options.concurrent_hashes, 1, 64)) {}
 
 frame::Response LoginPage::Handle(const frame::Request& request) {
   if (request.method == "POST") return CheckPassword(request);
   // Say at once when no password is set, rather than after the first attempt.
-  bool unset = ext_.ReadSetting(kPasswordHashSetting).empty() || ext_.ReadSetting(kTokenHashSetting).empty();
+  std::vector<std::string> values = ext_.ReadSettings({kPasswordHashSetting, kLoginMarkerSetting});
+  bool unset = values[0].empty() || values[1].empty();
   return Page(200, unset ? kNoPassword : "");
 }
 
 frame::Response LoginPage::CheckPassword(const frame::Request& request) {
-  std::string password_hash = ext_.ReadSetting(kPasswordHashSetting);
-  std::string token_hash = ext_.ReadSetting(kTokenHashSetting);
-  if (password_hash.empty() || token_hash.empty()) return Page(503, kNoPassword);
+  // The marker that goes with the password hash: both from one version of the settings.
+  std::vector<std::string> values = ext_.ReadSettings({kPasswordHashSetting, kLoginMarkerSetting});
+  const std::string& password_hash = values[0];
+  const std::string& marker = values[1];
+  if (password_hash.empty() || marker.empty()) return Page(503, kNoPassword);
 
   std::string address = RemoteAddress(request);
   long long wait = throttle_.Begin(address, LoginThrottle::Now());
@@ -120,12 +122,12 @@ frame::Response LoginPage::CheckPassword(const frame::Request& request) {
     throttle_.Finish(address, false, LoginThrottle::Now());
     return Page(403, kWrongPassword);
   }
-  std::optional<std::string> token = DeriveToken(password, token_hash);
-  if (!token) {
-    throttle_.Cancel(address);
-    return Page(500, kOutOfStep);
-  }
   throttle_.Finish(address, true, LoginThrottle::Now());
+  // A new login replaces the one this browser may still hold.
+  auto all_http = request.server_variables.find("ALL_HTTP");
+  if (all_http != request.server_variables.end()) EndLogins(ext_, all_http->second);
+  std::optional<std::string> token = BeginLogin(ext_, marker);
+  if (!token) return Page(500, kNoToken);
 
   std::string module_url = ext_.ReadSetting("moduleurl");
   if (module_url.empty()) module_url = frame::kDefaultModuleUrl;

@@ -1,6 +1,6 @@
 // The administrator's login page, served by the host at /weblaw/login.asp: a form
-// that posts the password; on success the administrator cookie and a redirect to the
-// allow-list page.
+// that posts the password; on success a new login, its token in the administrator
+// cookie, and a redirect to the allow-list page.
 #pragma once
 
 #include <memory>
@@ -24,8 +24,8 @@ class LoginPage {
     LoginThrottle::Limits limits;
   };
 
-  explicit LoginPage(const frame::SearchExtension& ext) : LoginPage(ext, Options{}) {}
-  LoginPage(const frame::SearchExtension& ext, Options options);
+  explicit LoginPage(frame::SearchExtension& ext) : LoginPage(ext, Options{}) {}
+  LoginPage(frame::SearchExtension& ext, Options options);
 
   // GET shows the form; POST checks the field "password" (GBK form encoding, compared
   // as UTF-8). Every answer is immediate: a refused or busy attempt waits for nothing.
@@ -34,7 +34,7 @@ class LoginPage {
  private:
   frame::Response CheckPassword(const frame::Request& request);
 
-  const frame::SearchExtension& ext_;
+  frame::SearchExtension& ext_;
   LoginThrottle throttle_;
   std::counting_semaphore<64> hashes_;
 };

@@ -1,16 +1,12 @@
 #include "admin/login_throttle.h"
 
-#include <time.h>
-
 #include <algorithm>
+
+#include "frame/login_sessions.h"
 
 namespace lawsearch::admin {
 
-LoginThrottle::TimePoint LoginThrottle::Now() {
-  timespec ts{};
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<TimePoint>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+LoginThrottle::TimePoint LoginThrottle::Now() { return frame::LoginSessions::SteadyMillis(); }
 
 long long LoginThrottle::Begin(const std::string& address, TimePoint now) {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -1,8 +1,8 @@
 // lawsearch admin-password --settings FILE: sets the administrator password. On a
 // terminal the password is asked twice without echo; otherwise it is the first line
-// of standard input. The settings file gets the password hash and the hash of a new
-// administrator token (older administrator cookies stop working); every other line
-// of the file stays as it is.
+// of standard input. The settings file gets the password hash and a new login marker
+// (a running server then ends every earlier login); every other line of the file
+// stays as it is.
 #include <termios.h>
 #include <unistd.h>
 
@@ -68,7 +68,7 @@ bool ReadPassword(std::string* password) {
 
 int RunAdminPassword(int argc, char** argv) {
   CLI::App app{"Sets the administrator password (asked twice on a terminal, else the first line of "
-               "standard input) and a new administrator token in the settings file.",
+               "standard input) in the settings file and ends every earlier administrator login.",
                "lawsearch admin-password"};
   std::string option;
   app.add_option("--settings", option, "settings file (else LAWSEARCH_SETTINGS)");
@@ -93,7 +93,7 @@ int RunAdminPassword(int argc, char** argv) {
   }
   if (!admin::UpdateSettingsFile(path,
                                  {{frame::SettingValueName(admin::kPasswordHashSetting), credentials->password_hash},
-                                  {frame::SettingValueName(admin::kTokenHashSetting), credentials->token_hash}},
+                                  {frame::SettingValueName(admin::kLoginMarkerSetting), credentials->login_marker}},
                                  &error)) {
     Say("admin-password: " + error + "; nothing changed");
     return 1;

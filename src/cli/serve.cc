@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "admin/admin_login.h"
 #include "admin/login_page.h"
 #include "catalogue/catalogue_script.h"
 #include "cli/console.h"
@@ -138,6 +139,11 @@ int RunServe(int argc, char** argv) {
       static_cast<int>(SettingNumber(settings, "resultsetidle", engine_options.result_idle_seconds, 1, 1 << 30));
   std::unique_ptr<engine::Engine> engine = engine::NewEngine(engine_options);
   frame::SearchExtension ext(*engine, settings);
+  frame::LoginSessions::Options logins;
+  logins.idle_ms = 1000LL * SettingNumber(settings, admin::kLoginIdleSetting, logins.idle_ms / 1000, 1, 86400 * 365);
+  logins.lifetime_ms =
+      1000LL * SettingNumber(settings, admin::kLoginLifetimeSetting, logins.lifetime_ms / 1000, 1, 86400 * 365);
+  ext.m_adminLogins.SetOptions(logins);
   if (!ext.m_strStartupError.empty()) {
     Say("the engine did not open; gated commands answer with: " + ToConsole(ext.m_strStartupError));
   }

@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "frame/context.h"
+#include "frame/login_sessions.h"
 #include "frame/settings.h"
 
 namespace lawsearch::frame {
@@ -85,6 +86,8 @@ class SearchExtension {
   std::string m_strStartupError;
   std::string m_strSearchFormCache;
   std::time_t m_tSearchFormCache = 0;
+  // The administrator's logins (guarded by their own lock).
+  LoginSessions m_adminLogins;
 
   // Guards m_strStartupError, m_strSearchFormCache, m_tSearchFormCache and
   // m_toolkit.m_strQueryMemory, each for one read-and-rewrite.

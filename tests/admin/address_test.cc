@@ -37,5 +37,18 @@ TEST(NormaliseAddress, OrdersNumerically) {
   EXPECT_LT(NormaliseAddress("9.255.255.255"), NormaliseAddress("10.0.0.0"));
 }
 
+TEST(IsListAddress, Table) {
+  for (const char* yes : {"192.168.000.001", "000.000.000.000", "255.255.255.255", "010.200.099.250"}) {
+    EXPECT_TRUE(IsListAddress(yes)) << yes;
+  }
+  for (const char* no : {"", "192.168.0.1", "192.168.000.01", "192.168.000.0010", "256.000.000.000",
+                         "000.000.000.260", "192.168.000.00a", "192,168,000,001", "192.168.000. 01",
+                         "+92.168.000.001", "192.168.0000.01", "192.168.000.001\n"}) {
+    EXPECT_FALSE(IsListAddress(no)) << no;
+  }
+  // Every address NormaliseAddress makes of a dotted quad is one.
+  EXPECT_TRUE(IsListAddress(NormaliseAddress("1.2.3.4")));
+}
+
 }  // namespace
 }  // namespace lawsearch::admin

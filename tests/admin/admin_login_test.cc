@@ -33,40 +33,34 @@ TEST(CookiesFromHeaders, NoCookieLine) {
 
 class AdministratorTest : public ::testing::Test {
  protected:
-  // One hashing for the suite: it is slow by design.
-  static void SetUpTestSuite() {
-    auto c = MakeCredentials("s3cret 密码");
-    ASSERT_TRUE(c);
-    credentials_ = *c;
-    auto t = DeriveToken("s3cret 密码", c->token_hash);
-    ASSERT_TRUE(t);
-    token_ = *t;
+  AdministratorTest() : inst_(Settings("marker-1")) {
+    auto token = BeginLogin(inst_.ext(), "marker-1");
+    EXPECT_TRUE(token);
+    token_ = token.value_or("");
   }
 
-  bool LoggedIn(Installation& inst, const std::string& all_http) {
+  static std::string Settings(const std::string& marker) {
+    return "edn15adminpasswordhash=$argon2id$not-checked-here\nedn15admintokenhash=" + marker + "\n";
+  }
+
+  bool LoggedIn(const std::string& all_http) {
     frame::Request request;
     request.server_variables["ALL_HTTP"] = all_http;
     frame::Context ctx(request);
-    return IsAdministrator(inst.ext(), ctx);
+    return IsAdministrator(inst_.ext(), ctx);
   }
 
-  static std::string Settings() {
-    return "edn15adminpasswordhash=" + credentials_.password_hash + "\nedn15admintokenhash=" +
-           credentials_.token_hash + "\n";
-  }
-
-  static inline Credentials credentials_;
-  static inline std::string token_;
+  Installation inst_;
+  std::string token_;
 };
 
 TEST_F(AdministratorTest, TokenCookieAmongOthersLogsIn) {
-  Installation inst(Settings());
-  EXPECT_TRUE(LoggedIn(inst, "HTTP_COOKIE:x=1; y=2;  Kelvo=" + token_ + "; z=3\n"));
-  EXPECT_TRUE(LoggedIn(inst, "HTTP_COOKIE:Kelvo=" + token_));
+  EXPECT_TRUE(LoggedIn("HTTP_COOKIE:x=1; y=2;  Kelvo=" + token_ + "; z=3\n"));
+  EXPECT_TRUE(LoggedIn("HTTP_COOKIE:Kelvo=" + token_));
+  EXPECT_TRUE(LoggedIn("HTTP_COOKIE:Kelvo=stale; Kelvo=" + token_));
 }
 
 TEST_F(AdministratorTest, ForgedOrAlteredCookiesDoNot) {
-  Installation inst(Settings());
   std::string altered = token_;
   altered[0] = altered[0] == 'a' ? 'b' : 'a';
   for (const std::string& all_http : std::vector<std::string>{
@@ -76,53 +70,93 @@ TEST_F(AdministratorTest, ForgedOrAlteredCookiesDoNot) {
            "HTTP_COOKIE:Kelvo=" + token_.substr(1),
            "HTTP_COOKIE:kelvo=" + token_,                 // name compared exactly
            "HTTP_COOKIE:XKelvo=" + token_,
-           "HTTP_COOKIE:Kelvo=" + credentials_.token_hash,  // the stored hash is no token
+           "HTTP_COOKIE:Kelvo=marker-1",                  // the settings' marker is no token
+           "HTTP_COOKIE:Kelvo=" + TokenDigest(token_),    // nor is what the server keeps
            "HTTP_COOKIE:Kelvo=",
            "HTTP_X_COOKIE:Kelvo=" + token_,
        }) {
-    EXPECT_FALSE(LoggedIn(inst, all_http)) << all_http;
+    EXPECT_FALSE(LoggedIn(all_http)) << all_http;
   }
 }
 
-TEST_F(AdministratorTest, NoTokenHashNoAdministrator) {
-  Installation inst("edn15adminpasswordhash=" + credentials_.password_hash + "\n");
-  EXPECT_FALSE(LoggedIn(inst, "HTTP_COOKIE:Kelvo=" + token_));
-  EXPECT_FALSE(LoggedIn(inst, "HTTP_COOKIE:Kelvo="));
+TEST_F(AdministratorTest, EachLoginHasItsOwnToken) {
+  auto second = BeginLogin(inst_.ext(), "marker-1");
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, token_);
+  EXPECT_EQ(second->size(), 64u);
+  EndLogins(inst_.ext(), "HTTP_COOKIE:Kelvo=" + token_ + "\n");
+  EXPECT_FALSE(LoggedIn("HTTP_COOKIE:Kelvo=" + token_));
+  EXPECT_TRUE(LoggedIn("HTTP_COOKIE:Kelvo=" + *second));
+}
+
+TEST_F(AdministratorTest, NoMarkerNoAdministrator) {
+  inst_.WriteSettings("edn15adminpasswordhash=$argon2id$x\n");
+  EXPECT_FALSE(LoggedIn("HTTP_COOKIE:Kelvo=" + token_));
+  EXPECT_FALSE(LoggedIn("HTTP_COOKIE:Kelvo="));
 }
 
 TEST_F(AdministratorTest, HeaderBlockOverTheLimitIsNotTheAdministrators) {
-  Installation inst(Settings());
   std::string cookie = "HTTP_COOKIE:Kelvo=" + token_ + "\n";
   std::string padding = "HTTP_X_PAD:" + std::string(kHeaderBlockLimit, 'p') + "\n";
-  EXPECT_FALSE(LoggedIn(inst, cookie + padding));
-  EXPECT_TRUE(LoggedIn(inst, cookie + padding.substr(0, kHeaderBlockLimit - cookie.size())));
+  EXPECT_FALSE(LoggedIn(cookie + padding));
+  EXPECT_TRUE(LoggedIn(cookie + padding.substr(0, kHeaderBlockLimit - cookie.size())));
 }
 
-TEST_F(AdministratorTest, NewCredentialsVoidTheOldToken) {
-  Installation inst(Settings());
-  auto fresh = MakeCredentials("s3cret 密码");
+TEST_F(AdministratorTest, NewMarkerInTheSettingsEndsEveryLogin) {
+  auto second = BeginLogin(inst_.ext(), "marker-1");
+  ASSERT_TRUE(second);
+  ASSERT_TRUE(LoggedIn("HTTP_COOKIE:Kelvo=" + token_));
+  // As admin-password leaves the file: a new password hash and a new marker.
+  inst_.WriteSettings(Settings("marker-2"));
+  EXPECT_FALSE(LoggedIn("HTTP_COOKIE:Kelvo=" + token_));
+  EXPECT_FALSE(LoggedIn("HTTP_COOKIE:Kelvo=" + *second));
+  EXPECT_EQ(inst_.ext().m_adminLogins.size(), 0u);
+  // A login made under the new marker works.
+  auto fresh = BeginLogin(inst_.ext(), "marker-2");
   ASSERT_TRUE(fresh);
-  EXPECT_NE(fresh->token_hash, credentials_.token_hash);
-  inst.WriteSettings("edn15admintokenhash=" + fresh->token_hash + "\n");
-  EXPECT_FALSE(LoggedIn(inst, "HTTP_COOKIE:Kelvo=" + token_));
+  EXPECT_TRUE(LoggedIn("HTTP_COOKIE:Kelvo=" + *fresh));
 }
 
-TEST(AdminToken, PasswordAndTokenDerivation) {
+TEST_F(AdministratorTest, IdleAndOldLoginsEnd) {
+  std::int64_t now = 0;
+  frame::LoginSessions::Options options;
+  options.idle_ms = 1000;
+  options.lifetime_ms = 5000;
+  options.clock = [&now] { return now; };
+  inst_.ext().m_adminLogins.SetOptions(options);
+  auto token = BeginLogin(inst_.ext(), "marker-1");
+  ASSERT_TRUE(token);
+  for (now = 900; now < 5000; now += 900) {
+    EXPECT_TRUE(LoggedIn("HTTP_COOKIE:Kelvo=" + *token)) << now;  // each use keeps it from going idle
+  }
+  EXPECT_FALSE(LoggedIn("HTTP_COOKIE:Kelvo=" + *token));  // 5400 ms after it began
+  auto idle = BeginLogin(inst_.ext(), "marker-1");
+  ASSERT_TRUE(idle);
+  now += 1000;
+  EXPECT_FALSE(LoggedIn("HTTP_COOKIE:Kelvo=" + *idle));
+}
+
+TEST(AdminToken, PasswordMarkerAndTokens) {
   auto c = MakeCredentials("right");
   ASSERT_TRUE(c);
   EXPECT_TRUE(VerifyPassword("right", c->password_hash));
   EXPECT_FALSE(VerifyPassword("wrong", c->password_hash));
   EXPECT_FALSE(VerifyPassword("right", ""));
-  EXPECT_FALSE(DeriveToken("wrong", c->token_hash));      // derived token does not match
-  EXPECT_FALSE(DeriveToken("right", "not a token hash"));
-  auto token = DeriveToken("right", c->token_hash);
-  ASSERT_TRUE(token);
-  EXPECT_EQ(token->size(), 64u);
-  EXPECT_TRUE(TokenMatches(*token, c->token_hash));
-  EXPECT_FALSE(TokenMatches(*token, ""));
-  // The settings hold neither the password nor the token.
   EXPECT_EQ(c->password_hash.find("right"), std::string::npos);
-  EXPECT_EQ(c->token_hash.find(*token), std::string::npos);
+  // Each set of credentials has its own marker.
+  auto again = MakeCredentials("right");
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(c->login_marker.empty());
+  EXPECT_NE(again->login_marker, c->login_marker);
+
+  auto a = NewLoginToken();
+  auto b = NewLoginToken();
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(*a, *b);
+  EXPECT_EQ(a->find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(TokenDigest(*a), TokenDigest(*a));
+  EXPECT_NE(TokenDigest(*a), TokenDigest(*b));
+  EXPECT_EQ(TokenDigest(*a).find(*a), std::string::npos);
 }
 
 }  // namespace

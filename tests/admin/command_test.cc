@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "admin/admin_login.h"
 #include "admin/admin_token.h"
 #include "admin/installation.h"
 #include "commands/dispatch.h"
@@ -19,14 +20,25 @@ using testing::ReadBytes;
 using testing::Record;
 
 TEST(AdminLinkCommand, BrowserParametersReachTheHandler) {
-  auto c = MakeCredentials("pw");
-  ASSERT_TRUE(c);
-  Installation inst("edn15admintokenhash=" + c->token_hash + "\n");
-  frame::Request request;
-  request.method = "GET";
-  request.query = "AdminLink&action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255";
-  request.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + *DeriveToken("pw", c->token_hash) + "\n";
-  frame::Response r = commands::Dispatch(inst.ext(), request);
+  Installation inst("edn15admintokenhash=marker\n");
+  std::string cookie = "HTTP_COOKIE:Kelvo=" + BeginLogin(inst.ext(), "marker").value_or("") + "\n";
+  // The link form of old changes nothing.
+  frame::Request get;
+  get.method = "GET";
+  get.query = "AdminLink&action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255";
+  get.server_variables["ALL_HTTP"] = cookie;
+  EXPECT_EQ(commands::Dispatch(inst.ext(), get).status, 405);
+  EXPECT_FALSE(std::filesystem::exists(inst.allow_list()));
+  // The page's form.
+  frame::Request post;
+  post.method = "POST";
+  post.query = "AdminLink";
+  post.content_type = "application/x-www-form-urlencoded";
+  post.body = "action=AddUserAllowIp&Ip=192.168.000.001%2C192.168.000.255&BeginIP=192.168.000.001&EndIP=192.168.000.255";
+  post.server_variables["ALL_HTTP"] = cookie;
+  post.server_variables["HTTP_HOST"] = "127.0.0.1:8080";
+  post.server_variables["HTTP_ORIGIN"] = "http://127.0.0.1:8080";
+  frame::Response r = commands::Dispatch(inst.ext(), post);
   EXPECT_EQ(r.status, 200);
   EXPECT_NE(r.body.find("var m_IpList=new Array(\"192.168.000.001,192.168.000.255\",\"0\");"),
             std::string::npos);
@@ -58,16 +70,16 @@ TEST(AdminPasswordCommand, SetsBothHashesAndKeepsTheOtherLines) {
   frame::Settings settings(path);
   EXPECT_EQ(settings.Read("setuppath"), "/srv/law");
   EXPECT_TRUE(VerifyPassword(password, settings.Read("adminpasswordhash")));
-  std::string token_hash = settings.Read("admintokenhash");
-  EXPECT_NE(token_hash, "old");
-  EXPECT_TRUE(DeriveToken(password, token_hash));
+  std::string marker = settings.Read("admintokenhash");
+  EXPECT_NE(marker, "old");
+  EXPECT_FALSE(marker.empty());
   std::string after = ReadBytes(path);
   EXPECT_EQ(after.rfind("; my installation\n[Software\\Velquist]\nedn15setuppath=/srv/law\n", 0), 0u);
   EXPECT_NE(after.find("\n[Other]\nx=1\n"), std::string::npos);
 
-  // Again: a new token, so cookies of the earlier login stop working.
+  // Again: a new marker, so a running server ends the earlier logins.
   ASSERT_EQ(AdminPassword(path, password + "\n"), 0);
-  EXPECT_NE(frame::Settings(path).Read("admintokenhash"), token_hash);
+  EXPECT_NE(frame::Settings(path).Read("admintokenhash"), marker);
 }
 
 TEST(AdminPasswordCommand, NoPasswordChangesNothing) {

@@ -103,10 +103,37 @@ TEST_F(IpListTest, MalformedRangesChangeNothing) {
            "192.168.000.001,192.168.000.2555",   // 32 characters
            "192.168.00.001,,192.168.000.255",    // first comma at 14
            ",192.168.000.001192.168.000.255",    // first comma at 0
+           "192.168.000.256,192.168.000.300",    // no address
+           "192.168.000.255,192.168.000.001",    // begin after end
        }) {
     EXPECT_FALSE(AddRange(path(), range)) << range;
     EXPECT_EQ(ReadBytes(path()), before) << range;
   }
+}
+
+TEST(CheckRange, Faults) {
+  struct Case {
+    const char* range;
+    RangeFault fault;
+  } cases[] = {
+      {"192.168.000.001,192.168.000.255", RangeFault::kNone},
+      {"000.000.000.000,255.255.255.255", RangeFault::kNone},
+      {"010.000.000.007,010.000.000.007", RangeFault::kNone},
+      {"", RangeFault::kShape},
+      {"1.2.3.4,5.6.7.8", RangeFault::kShape},
+      {"192.168.000.001 192.168.000.255", RangeFault::kShape},
+      {"192.168.00.001,,192.168.000.255", RangeFault::kShape},
+      {"192.168.000.001,192.168.000.2555", RangeFault::kShape},
+      {"256.000.000.000,256.000.000.001", RangeFault::kBegin},
+      {"192.168.0.1.001,192.168.000.255", RangeFault::kBegin},
+      {"192.168.000.00a,192.168.000.255", RangeFault::kBegin},
+      {"192.168.000.001,192.168.000.-01", RangeFault::kEnd},
+      {"192.168.000.001,192.168.000:255", RangeFault::kEnd},
+      {"192.168.000.001,192.168.000.999", RangeFault::kEnd},
+      {"192.168.000.002,192.168.000.001", RangeFault::kReversed},
+      {"010.000.000.000,009.255.255.255", RangeFault::kReversed},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckRange(c.range), c.fault) << c.range;
 }
 
 TEST_F(IpListTest, RemoveKeepsOrderOfTheOthers) {

@@ -12,6 +12,7 @@ namespace lawsearch::admin {
 namespace {
 
 using testing::Installation;
+using testing::ReadBytes;
 
 // The password as a terminal gives it (UTF-8 bytes, written as escapes because this
 // file's literals are GBK), and as the GBK form posts it.
@@ -29,7 +30,7 @@ class LoginPageTest : public ::testing::Test {
 
   static std::string Settings(const std::string& extra = "") {
     return "edn15adminpasswordhash=" + credentials_->password_hash + "\nedn15admintokenhash=" +
-           credentials_->token_hash + "\n" + extra;
+           credentials_->login_marker + "\n" + extra;
   }
 
   static frame::Response Post(LoginPage& page, const std::string& body, const std::string& address) {
@@ -66,22 +67,57 @@ TEST_F(LoginPageTest, GetShowsTheForm) {
   EXPECT_EQ(Header(r, "Set-Cookie"), "");
 }
 
+// The token of the administrator cookie a login answer sets.
+std::string CookieToken(const std::string& set_cookie) {
+  if (set_cookie.rfind("Kelvo=", 0) != 0) return {};
+  return set_cookie.substr(6, set_cookie.find(';') - 6);
+}
+
+bool LoggedIn(frame::SearchExtension& ext, const std::string& token) {
+  frame::Request next;
+  next.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + token + "\n";
+  frame::Context ctx(next);
+  return IsAdministrator(ext, ctx);
+}
+
 TEST_F(LoginPageTest, RightPasswordSetsTheAdministratorCookie) {
   Installation inst(Settings());
   LoginPage page(inst.ext());
   frame::Response r = Post(page, "x=1&password=" + kPasswordForm + "&y=2", "10.0.0.1");
   ASSERT_EQ(r.status, 303);
   EXPECT_EQ(Header(r, "Location"), "/weblaw/lexora.dll?AdminLink&action=AddUserAllowIp");
+  EXPECT_EQ(Header(r, "Cache-Control"), "no-store");
   std::string cookie = Header(r, "Set-Cookie");
-  ASSERT_EQ(cookie.rfind("Kelvo=", 0), 0u) << cookie;
-  std::string token = cookie.substr(6, cookie.find(';') - 6);
+  std::string token = CookieToken(cookie);
+  ASSERT_EQ(token.size(), 64u) << cookie;
   EXPECT_EQ(cookie.substr(cookie.find(';')), "; Path=/; HttpOnly; SameSite=Strict");
-  EXPECT_TRUE(TokenMatches(token, credentials_->token_hash));
+  EXPECT_TRUE(LoggedIn(inst.ext(), token));
+  // The token is the login's own: neither the settings nor the log-in page hold it.
+  EXPECT_EQ(ReadBytes(inst.settings_path()).find(token), std::string::npos);
 
-  frame::Request next;
-  next.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + token + "\n";
-  frame::Context ctx(next);
-  EXPECT_TRUE(IsAdministrator(inst.ext(), ctx));
+  // Another login gets another token; both work.
+  std::string second = CookieToken(Header(Post(page, "password=" + kPasswordForm, "10.0.0.9"), "Set-Cookie"));
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(second, token);
+  EXPECT_TRUE(LoggedIn(inst.ext(), token));
+  EXPECT_TRUE(LoggedIn(inst.ext(), second));
+}
+
+TEST_F(LoginPageTest, LoggingInAgainEndsTheBrowsersEarlierLogin) {
+  Installation inst(Settings());
+  LoginPage page(inst.ext());
+  std::string first = CookieToken(Header(Post(page, "password=" + kPasswordForm, "10.0.0.1"), "Set-Cookie"));
+  ASSERT_TRUE(LoggedIn(inst.ext(), first));
+  frame::Request again;
+  again.method = "POST";
+  again.body = "password=" + kPasswordForm;
+  again.content_type = "application/x-www-form-urlencoded";
+  again.server_variables["REMOTE_ADDR"] = "10.0.0.1";
+  again.server_variables["ALL_HTTP"] = "HTTP_COOKIE:Kelvo=" + first + "\n";
+  std::string second = CookieToken(Header(page.Handle(again), "Set-Cookie"));
+  EXPECT_TRUE(LoggedIn(inst.ext(), second));
+  EXPECT_FALSE(LoggedIn(inst.ext(), first));
+  EXPECT_EQ(inst.ext().m_adminLogins.size(), 1u);
 }
 
 TEST_F(LoginPageTest, SecureCookieAndModuleUrlFromTheSettings) {

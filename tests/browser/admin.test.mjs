@@ -1,8 +1,10 @@
 // The administrator's journey in Chromium: log in, add a range to the allow list, see
-// it listed, delete it, log out; the input checks of the list page; desktop and phone.
+// it listed, delete it, log out; the input checks of the list page; edits that do not
+// come from the page's own forms; desktop and phone.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
+import { createServer } from "node:http";
 import { readFileSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { artifacts, fetchGbk, launchBrowser, startDemo } from "./support/server.mjs";
@@ -48,6 +50,12 @@ async function logIn(page, password = kPassword) {
   await Promise.all([page.waitForLoadState("load"), page.click("button[type=submit]")]);
 }
 
+async function addRange(page, begin, end) {
+  await page.fill("#BeginIP", begin);
+  await page.fill("#EndIP", end);
+  await Promise.all([page.waitForNavigation(), page.click("#ip-form button[type=submit]")]);
+}
+
 function rangeTexts(page) {
   return page.locator("#ip-rows .ip-range").allTextContents();
 }
@@ -74,8 +82,9 @@ describe("administration", () => {
 
     await page.fill("#BeginIP", kBegin);
     await page.fill("#EndIP", kEnd);
-    await Promise.all([page.waitForURL(/action=AddUserAllowIp&Ip=/), page.click("#ip-form button[type=submit]")]);
+    await Promise.all([page.waitForURL(/\?AdminLink$/), page.click("#ip-form button[type=submit]")]);
     assert.deepEqual(await rangeTexts(page), [`${kBegin} 到 ${kEnd}`]);
+    assert.equal(await page.locator("#ip-error").isVisible(), false);
     assert.equal(await page.locator("#ip-rows .ip-ordinal").first().textContent(), "1");
     // The file holds exactly the one 32-byte record.
     const bytes = allowListBytes();
@@ -84,15 +93,20 @@ describe("administration", () => {
     assert.equal(bytes.subarray(16, 32).toString("latin1"), `${kEnd}\0`);
     await page.screenshot({ path: join(artifacts, "admin-list-desktop.png"), fullPage: true });
 
-    await Promise.all([page.waitForURL(/action=DelAllowIp&Ip=/), page.click("#ip-rows a")]);
+    await Promise.all([page.waitForNavigation(), page.click("#ip-rows button")]);
     assert.deepEqual(await rangeTexts(page), []);
     assert.equal(statSync(join(demo.install, "IpAllowList.ini")).size, 0);
+    // The logged-in browser's cookie, as someone who copied it would send it.
+    const copied = `Kelvo=${cookie.value}`;
 
     await Promise.all([page.waitForURL(/action=Logout/), page.click("nav a[href*=Logout]")]);
     assert.match(await page.content(), /您已经退出法规检索系统/);
     assert.equal((await context.cookies()).find((c) => c.name === "Kelvo"), undefined, "cookie kept after logout");
-    await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIp&Ip=${kBegin},${kEnd}`);
+    await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIp`);
     assert.match(await page.content(), /您没有登录不能进行管理/);
+    // The copied cookie ended with the logout too.
+    const replay = await fetchGbk(`${demo.module}?AdminLink&action=AddUserAllowIp`, { headers: { Cookie: copied } });
+    assert.match(replay.text, /您没有登录不能进行管理/);
     assert.equal(allowListBytes().length, 0);
     assert.deepEqual(errors, []);
     await context.close();
@@ -104,13 +118,13 @@ describe("administration", () => {
     await Promise.all([page.waitForURL(/action=AddUserAllowIpList$/), page.click("nav a[href*='action=AddUserAllowIpList']")]);
     await page.fill("#BeginIP", "127.000.000.000");
     await page.fill("#EndIP", "127.255.255.255");
-    await Promise.all([page.waitForURL(/action=AddUserAllowIpList&Ip=/), page.click("#ip-form button[type=submit]")]);
+    await Promise.all([page.waitForURL(/\?AdminLink$/), page.click("#ip-form button[type=submit]")]);
     assert.deepEqual(await rangeTexts(page), ["127.000.000.000 到 127.255.255.255"]);
     assert.equal(statSync(join(demo.install, "lawfile", "system", "BASEADD.DIC")).size, 32);
     assert.equal(allowListBytes().length, 0, "the allow list is untouched");
     // Clearing asks first.
     page.once("dialog", (d) => d.accept());
-    await Promise.all([page.waitForURL(/action=DelAllAllowIpList/), page.click("#ip-clear")]);
+    await Promise.all([page.waitForNavigation(), page.click("#ip-clear")]);
     assert.deepEqual(await rangeTexts(page), []);
     assert.equal(statSync(join(demo.install, "lawfile", "system", "BASEADD.DIC")).size, 0);
     assert.deepEqual(errors, []);
@@ -142,15 +156,81 @@ describe("administration", () => {
       await page.screenshot({ path: join(artifacts, `admin-login-${label}.png`), fullPage: true });
       await logIn(page);
       assert.match(page.url(), /AdminLink/);
-      await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIp&Ip=${kBegin},${kEnd}`);
+      await addRange(page, kBegin, kEnd);
+      assert.deepEqual(await rangeTexts(page), [`${kBegin} 到 ${kEnd}`]);
       await page.screenshot({ path: join(artifacts, `admin-list-${label}.png`), fullPage: true });
       const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
       assert.ok(overflow <= 0, `list page at ${label} width is ${overflow}px wider than the screen`);
-      await page.goto(`${demo.module}?AdminLink&action=DelAllAllowIp`);
+      page.once("dialog", (d) => d.accept());
+      await Promise.all([page.waitForNavigation(), page.click("#ip-clear")]);
+      assert.equal(allowListBytes().length, 0);
       assert.deepEqual(errors, []);
       await context.close();
     }
   });
+
+  test("a bogus range is refused with a message and nothing is stored", async () => {
+    const { context, page, errors } = await newPage();
+    await logIn(page);
+    await addRange(page, "192.168.000.256", "192.168.000.300");
+    assert.match(await page.locator("#ip-error").textContent(), /开始IP地址格式有错误/);
+    assert.equal(await page.locator("#ip-error").isVisible(), true);
+    await page.screenshot({ path: join(artifacts, "admin-list-refused.png"), fullPage: true });
+    assert.deepEqual(await rangeTexts(page), []);
+    assert.equal(allowListBytes().length, 0);
+    await addRange(page, kEnd, kBegin);
+    assert.match(await page.locator("#ip-error").textContent(), /开始IP地址大于结束IP地址/);
+    assert.equal(allowListBytes().length, 0);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("edits by a plain link or from another site's page change nothing", async () => {
+    const { context, page, errors } = await newPage();
+    await logIn(page);
+    // A link, as the pages once sent edits.
+    const link = await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIp&Ip=${kBegin},${kEnd}`);
+    assert.equal(link.status(), 405);
+    assert.match(await page.locator("#ip-error").textContent(), /没有修改列表/);
+    assert.equal(allowListBytes().length, 0);
+    // A page of another origin on the same host: the browser sends the cookie (same site),
+    // but the Origin tells the server where the form came from.
+    const other = createServer((req, res) => {
+      res.writeHead(200, { "Content-Type": "text/html; charset=utf-8" });
+      res.end(`<form method="post" action="${demo.module}?AdminLink">` +
+        `<input type="hidden" name="action" value="AddUserAllowIp">` +
+        `<input type="hidden" name="Ip" value="000.000.000.000,000.000.000.000"></form>` +
+        "<script>document.forms[0].submit()</script>");
+    });
+    await new Promise((r) => other.listen(0, "127.0.0.1", r));
+    try {
+      const answer = page.waitForResponse((r) => r.url().startsWith(demo.module) && r.request().method() === "POST");
+      await page.goto(`http://127.0.0.1:${other.address().port}/`);
+      const response = await answer;
+      assert.equal(response.status(), 403);
+      assert.match(await response.text(), /拒绝执行/);
+    } finally {
+      other.closeAllConnections();
+      await new Promise((r) => other.close(r));
+    }
+    assert.equal(allowListBytes().length, 0);
+    // The browser reports the two refusals themselves; nothing else went wrong.
+    assert.deepEqual(errors.filter((e) => !/status of (403|405)\b/.test(e)), []);
+    await context.close();
+  });
+
+  test("the list pages are neither cached nor framed", async () => {
+    const { context, page } = await newPage();
+    await logIn(page);
+    for (const action of ["AddUserAllowIp", "AddUserAllowIpList"]) {
+      const response = await page.goto(`${demo.module}?AdminLink&action=${action}`);
+      assert.equal(response.status(), 200);
+      assert.equal(response.headers()["cache-control"], "no-store", action);
+      assert.equal(response.headers()["x-frame-options"], "DENY", action);
+    }
+    await context.close();
+  });
+
   // Last: it slows this client's next logins.
   test("a wrong password is refused and the next try must wait", async () => {
     const { context, page } = await newPage();

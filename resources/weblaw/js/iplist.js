@@ -1,14 +1,31 @@
 /* The allow-list pages: draws m_IpList (pairs "begin,end", position) as a table with
-   delete links, and sends new ranges. The page's <body> names its three actions in
-   data-add, data-del and data-clear. */
+   delete buttons, shows m_ErrorInfo when the server refused an edit, and posts new
+   ranges. Every change is a form POST to the page's own site; the page's <body> names
+   its delete action in data-del. */
 (function () {
   "use strict";
   var WIDTH = 15;
 
-  function command(action, range) {
-    var url = "?AdminLink&action=" + action;
-    if (range !== undefined) url += "&Ip=" + encodeURIComponent(range);
-    return url;
+  // A form that posts `action` with the range `range` to the administration command.
+  function editForm(action, range, label) {
+    var form = document.createElement("form");
+    form.method = "post";
+    form.action = "?AdminLink";
+    form.acceptCharset = "GBK";
+    [["action", action], ["Ip", range]].forEach(function (pair) {
+      var input = document.createElement("input");
+      input.type = "hidden";
+      input.name = pair[0];
+      input.value = pair[1];
+      form.appendChild(input);
+    });
+    var button = document.createElement("button");
+    button.type = "submit";
+    button.className = "ip-delete";
+    button.textContent = "删除";
+    button.setAttribute("aria-label", label);
+    form.appendChild(button);
+    return form;
   }
 
   function draw(body) {
@@ -26,11 +43,7 @@
       text.className = "ip-range";
       text.textContent = range.replace(",", " 到 ");
       var cell = document.createElement("td");
-      var del = document.createElement("a");
-      del.href = command(body.getAttribute("data-del"), range);
-      del.textContent = "删除";
-      del.setAttribute("aria-label", "删除 " + range.replace(",", " 到 "));
-      cell.appendChild(del);
+      cell.appendChild(editForm(body.getAttribute("data-del"), range, "删除 " + range.replace(",", " 到 ")));
       tr.appendChild(ordinal);
       tr.appendChild(text);
       tr.appendChild(cell);
@@ -39,36 +52,40 @@
     }
     document.getElementById("ip-table").hidden = count === 0;
     document.getElementById("ip-empty").hidden = count !== 0;
-    document.getElementById("ip-clear").hidden = count === 0;
+    document.getElementById("ip-clear-form").hidden = count === 0;
     document.getElementById("ip-count").textContent = "共 " + count + " 个范围";
+    var error = document.getElementById("ip-error");
+    if (typeof m_ErrorInfo !== "undefined" && m_ErrorInfo) {
+      error.textContent = String(m_ErrorInfo);
+      error.hidden = false;
+    }
   }
 
-  function wire(body) {
-    var clear = document.getElementById("ip-clear");
-    clear.href = command(body.getAttribute("data-clear"));
-    clear.addEventListener("click", function (e) {
+  function wire() {
+    document.getElementById("ip-clear-form").addEventListener("submit", function (e) {
       if (!window.confirm("确定要清空全部范围吗？清空后任何IP地址的用户都可以使用本系统。")) e.preventDefault();
     });
     document.getElementById("ip-form").addEventListener("submit", function (e) {
-      e.preventDefault();
       var begin = document.getElementById("BeginIP");
       var end = document.getElementById("EndIP");
       if (begin.value.length !== WIDTH) {
+        e.preventDefault();
         alert("开始IP地址输入格式有错误，请重新输入!");
         begin.focus();
         return;
       }
       if (end.value.length !== WIDTH) {
+        e.preventDefault();
         alert("结束IP地址输入格式有错误，请重新输入!");
         end.focus();
         return;
       }
-      window.location.href = command(body.getAttribute("data-add"), begin.value + "," + end.value);
+      document.getElementById("ip-range").value = begin.value + "," + end.value;
     });
   }
 
   document.addEventListener("DOMContentLoaded", function () {
     draw(document.body);
-    wire(document.body);
+    wire();
   });
 })();

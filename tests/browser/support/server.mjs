@@ -69,9 +69,9 @@ export async function startDemo() {
   };
 }
 
-// The page's bytes as GBK text.
-export async function fetchGbk(url) {
-  const response = await fetch(url);
+// The page's bytes as GBK text; `init` as fetch takes it.
+export async function fetchGbk(url, init) {
+  const response = await fetch(url, init);
   const bytes = new Uint8Array(await response.arrayBuffer());
   return { status: response.status, type: response.headers.get("content-type"), text: new TextDecoder("gbk").decode(bytes) };
 }
