@@ -287,6 +287,20 @@ TEST_F(FormExpressionsInTheEngine, HostileValuesFindNothingOrAreRefused) {
   }
 }
 
+// ping's fixed condition holds whatever the expression before it says, also when that
+// holds the condition's own text (as a result page's PreSearchWhere may).
+TEST_F(FormExpressionsInTheEngine, PingKeepsItsRestriction) {
+  const std::string extra = "(全文=%评析%) AND (终审日期<2002)";
+  std::string error;
+  EXPECT_EQ(Find("ping", AddLibraryCondition(extra + " OR 终审日期>=2002", "ping"), &error), std::vector<int>{21});
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Find("ping", AddLibraryCondition("案例标题=%案% or " + extra, "ping"), &error), std::vector<int>{21});
+  EXPECT_EQ(error, "");
+  // A quote left open would take the condition into one value: the engine refuses it.
+  EXPECT_EQ(Find("ping", AddLibraryCondition("全文=% or 案例标题='", "ping"), &error), std::vector<int>{});
+  EXPECT_NE(error, "");
+}
+
 TEST_F(FormExpressionsInTheEngine, OperatorsAloneAreAnsweredWithoutFailing) {
   // "&" alone: 法规标题=%% and 法规标题=%%, every record with a title.
   std::string error;
