@@ -20,8 +20,10 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Splits the text into parentheses and words. A word runs to an unescaped space or
 // parenthesis; inside single quotes that open a value or an alternative, spaces and
-// parentheses belong to the word.
-std::vector<Token> Tokenize(std::string_view text) {
+// parentheses belong to the word. *open_quote is the position of a quote that the text
+// never closes (npos when every one is closed).
+std::vector<Token> Tokenize(std::string_view text, std::size_t* open_quote) {
+  *open_quote = std::string_view::npos;
   std::vector<Token> tokens;
   std::size_t i = 0;
   while (i < text.size()) {
@@ -37,6 +39,7 @@ std::vector<Token> Tokenize(std::string_view text) {
     }
     Token word{Token::Type::kWord, {}, i};
     bool quoted = false;
+    std::size_t quote_at = 0;
     char previous = 0;
     while (i < text.size()) {
       char d = text[i];
@@ -53,6 +56,7 @@ std::vector<Token> Tokenize(std::string_view text) {
           quoted = false;
         } else if (previous == 0 || previous == '=' || previous == '<' || previous == '>' || previous == ',') {
           quoted = true;
+          quote_at = i;
         }
       }
       std::size_t n = text::CharLength(text, i);
@@ -60,6 +64,7 @@ std::vector<Token> Tokenize(std::string_view text) {
       previous = n == 1 ? d : 'x';
       i += n;
     }
+    if (quoted) *open_quote = quote_at;
     tokens.push_back(std::move(word));
   }
   tokens.push_back({Token::Type::kEnd, {}, text.size()});
@@ -72,9 +77,12 @@ bool IsOperatorWord(const Token& t, std::string_view word) {
 
 class Parser {
  public:
-  Parser(std::string_view text, std::string* error) : text_(text), error_(error), tokens_(Tokenize(text)) {}
+  Parser(std::string_view text, std::string* error)
+      : text_(text), error_(error), tokens_(Tokenize(text, &open_quote_)) {}
 
   std::unique_ptr<ExprNode> Parse() {
+    // A quote left open would take the rest of the text, conditions and all, into one value.
+    if (open_quote_ != std::string_view::npos) return Fail(open_quote_, "缺少右引号");
     if (tokens_.size() == 1) return std::make_unique<ExprNode>();
     auto node = Expression(0);
     if (!node) return nullptr;
@@ -238,6 +246,7 @@ class Parser {
 
   std::string_view text_;
   std::string* error_;
+  std::size_t open_quote_ = std::string_view::npos;
   std::vector<Token> tokens_;
   std::size_t pos_ = 0;
   std::string last_column_;
@@ -249,6 +258,23 @@ std::string ExpressionError(std::string_view text, std::size_t byte_position, st
   std::size_t chars = 0;
   for (std::size_t i = 0; i < byte_position && i < text.size(); i += text::CharLength(text, i)) ++chars;
   return "检索表达式第" + std::to_string(chars + 1) + "个字符处有误：" + std::string(reason);
+}
+
+std::string EscapeValue(std::string_view value, std::string_view keep) {
+  static constexpr std::string_view kSigns = " \t\r\n()\\'%,=<>";
+  const std::string whole = text::WholeChars(value);
+  std::string out;
+  out.reserve(whole.size() + whole.size() / 4);
+  for (std::size_t i = 0; i < whole.size();) {
+    const std::size_t n = text::CharLength(whole, i);
+    const char c = whole[i];
+    if (n == 1 && kSigns.find(c) != std::string_view::npos && keep.find(c) == std::string_view::npos) {
+      out.push_back('\\');
+    }
+    out.append(whole, i, n);
+    i += n;
+  }
+  return out;
 }
 
 std::unique_ptr<ExprNode> ParseExpression(std::string_view text, std::string* error) {

@@ -1,5 +1,6 @@
 #include "query/field_condition.h"
 
+#include "engine/expression.h"
 #include "frame/query_params.h"
 #include "query/doc_number.h"
 #include "query/keyword_parser.h"
@@ -26,30 +27,30 @@ std::string EscapeBrackets(std::string_view value) {
   return text::ReplaceAll(text::ReplaceAll(value, "[", "\\["), "]", "\\]");
 }
 
-// In a short-text pattern "," separates alternatives, and a space or parenthesis ends the
-// value; typed ones are searched as such (合同,协议 is no pair of alternatives).
-std::string EscapePatternValue(std::string_view value) {
-  std::string out(value);
-  for (std::string_view c : {",", " ", "(", ")"}) out = text::ReplaceAll(out, c, "\\" + std::string(c));
-  return out;
-}
+// Every typed value becomes one literal value of its column (EscapeValue); the signs a
+// kind keeps are its own syntax. Codes, dates and numbers hold no sign of the engine's
+// syntax and come out as typed; anything else stays one value that finds nothing (a
+// code) or that the engine refuses (a date, a number), never a condition of its own.
+using engine::EscapeValue;
 
 std::string CharCondition(std::string_view column, std::string_view code, std::string value) {
   if (code == "fwzh") value = NormaliseDocNumber(value);
-  value = EscapeBrackets(value);
-  // Spaces and parentheses of keyword input are the parser's; only "," stays literal.
-  if (code == "name" || code == "fwzh") return ParseKeywordExpression(column, text::ReplaceAll(value, ",", "\\,"));
-  return Concat({column, "=%", EscapePatternValue(value), "%"});
+  // Spaces, parentheses and "%" of keyword input are the parser's; a typed ",", quote or
+  // backslash is searched as such.
+  if (code == "name" || code == "fwzh") return ParseKeywordExpression(column, EscapeBrackets(EscapeValue(value, " ()%")));
+  // In a short-text pattern only "%" keeps its meaning: 合同,协议 is no pair of
+  // alternatives, and a space or parenthesis does not end the value.
+  return Concat({column, "=%", EscapeBrackets(EscapeValue(value, "%")), "%"});
 }
 
 std::string DateCondition(std::string_view column, std::string_view code, std::string_view query) {
   const std::string begin = Param("b" + std::string(code), query);
   const std::string end = Param("e" + std::string(code), query);
   std::string out;
-  if (!begin.empty()) out = Concat({column, ">=", begin});
+  if (!begin.empty()) out = Concat({column, ">=", EscapeValue(begin)});
   if (!end.empty()) {
     if (!out.empty()) out.append(" and ");
-    out.append(Concat({column, "<=", end}));
+    out.append(Concat({column, "<=", EscapeValue(end)}));
   }
   return out;
 }
@@ -74,19 +75,21 @@ std::string BuildFieldCondition(std::string_view column, std::string_view code,
   if (value.empty()) return {};
 
   if (kind == "char") return CharCondition(column, code, std::move(value));
-  if (kind == "text") return Concat({column, "=", ParseTextExpression(EscapeBrackets(value))});
-  if (kind == "list" || kind == "list_chengxu") return Concat({column, "=%#", value, "%"});
-  if (kind == "int") return Concat({column, "=", value});
+  // Keyword operators, parentheses and the alternatives of "," are the user's here.
+  if (kind == "text") return Concat({column, "=", ParseTextExpression(EscapeBrackets(EscapeValue(value, " ()%,")))});
+  if (kind == "list" || kind == "list_chengxu") return Concat({column, "=%#", EscapeValue(value), "%"});
+  if (kind == "int") return Concat({column, "=", EscapeValue(value)});
   if (kind == "list_Sorttype") return SortTypeCondition(column, value);
+  // Multi-choice lists: "," separates the choices and "*" is a wildcard, nothing else.
   if (kind == "list_muti") {
-    value = text::ReplaceAll(text::ReplaceAll(value, ",", "%#%,%#"), "*", "%");
+    value = text::ReplaceAll(text::ReplaceAll(EscapeValue(value, ","), ",", "%#%,%#"), "*", "%");
     return Concat({"(", column, "=%#", value, "%#%)"});
   }
-  if (kind == "list_muti2") return Concat({"(", column, "=%", text::ReplaceAll(value, ",", "%,%"), "%)"});
+  if (kind == "list_muti2") return Concat({"(", column, "=%", text::ReplaceAll(EscapeValue(value, ","), ",", "%,%"), "%)"});
   if (kind == "list_laiyuan") return BuildSourceFilter(kind, value);
   if (kind == "list_jingxuan") return BuildSelectionFilter(kind, value);
   if (kind == "GSJG") return value == "1" ? "(全文=人民检察院)" : "(全文!=人民检察院)";
-  if (kind == "list_nosign") return Concat({column, "=", value, "%"});
+  if (kind == "list_nosign") return Concat({column, "=", EscapeValue(value), "%"});
   return {};
 }
 

@@ -9,14 +9,18 @@ namespace lawsearch::query {
 // The condition for the field with engine column `column`, request parameter `code` and
 // kind `kind`, over the decoded `query`. Empty when the query is empty, the field has no
 // value, or the kind writes no condition (document, list_link, char_muti, unknown).
-//   char      column=%V% (V with "[", "]", ",", " ", "(" and ")" escaped); codes name and
-//             fwzh go through the keyword parser (only "[", "]" and "," escaped), fwzh
-//             after NormaliseDocNumber
-//   text      column=<keyword operand of V>
+//   char      column=%V% (V escaped but for "%"); codes name and fwzh go through the
+//             keyword parser (spaces, parentheses and "%" left to it), fwzh after
+//             NormaliseDocNumber
+//   text      column=<keyword operand of V> (spaces, parentheses, "%" and "," left to it)
 //   list      column=%#V%          int   column=V          list_nosign  column=V%
 //   datetime  column>=b<code> and column<=e<code>, each bound only when given
 //   list_muti (column=%#A%#%,%#B%#%)      list_muti2 (column=%A%,%B%)
 //   list_Sorttype, list_laiyuan, list_jingxuan, list_chengxu, GSJG: fixed conditions
+// Every value is escaped (engine::EscapeValue) but for the signs its kind gives a
+// meaning, so it stays one value of its own column: a code, date or number as typed,
+// anything else a value that finds nothing or that the engine refuses. Brackets of
+// char and text values are escaped too.
 std::string BuildFieldCondition(std::string_view column, std::string_view code,
                                 std::string_view kind, std::string_view query);
 

@@ -2,7 +2,6 @@
 
 #include "catalogue/catalogue.h"
 #include "query/field_condition.h"
-#include "text/find.h"
 
 namespace lawsearch::query {
 
@@ -26,7 +25,8 @@ std::string AddLibraryCondition(std::string_view expression, std::string_view li
   const std::string_view extra = LibraryCondition(library);
   if (extra.empty()) return std::string(expression);
   if (expression.empty()) return std::string(extra);
-  if (text::Find(expression, extra) != std::string_view::npos) return std::string(expression);
+  // Appended whatever the expression holds: a copy of the condition inside it may sit
+  // under an "or" (or in a value), and a second copy changes nothing.
   return std::string(expression).append(" and ").append(extra);
 }
 

@@ -18,7 +18,8 @@ std::string BuildFormExpression(std::string_view library, std::string_view query
 std::string_view LibraryCondition(std::string_view library);
 
 // `expression` with the library's extra condition: the condition alone for an empty
-// expression, appended with " and " when the expression lacks it, else unchanged.
+// expression, else appended with " and " in every case, so that nothing the expression
+// holds (a copy of the condition under an "or", say) can lift the restriction.
 std::string AddLibraryCondition(std::string_view expression, std::string_view library);
 
 }  // namespace lawsearch::query

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/expression.h"
+
 namespace lawsearch::query {
 namespace {
 
@@ -67,7 +69,8 @@ std::string BuildSourceFilter(std::string_view kind, std::string_view value) {
     if (const std::string_view* fixed = Lookup(kSources, item)) {
       conditions.emplace_back(*fixed);
     } else {
-      conditions.push_back("(数据来源=%#" + std::string(item) + "#%)");
+      // A source code as typed, one literal value whatever it holds.
+      conditions.push_back("(数据来源=%#" + engine::EscapeValue(item) + "#%)");
     }
   }
   return JoinAlternatives(conditions);

@@ -2,22 +2,12 @@
 
 #include "engine/expression.h"
 #include "engine/pattern.h"
+#include "support/expression_tree.h"
 
 namespace lawsearch::engine {
 namespace {
 
-// The tree in prefix form: (and A B), (or A B), (not A B), ALL, column op value.
-std::string Show(const ExprNode& n) {
-  switch (n.kind) {
-    case ExprNode::Kind::kAll: return "ALL";
-    case ExprNode::Kind::kAnd: return "(and " + Show(*n.left) + " " + Show(*n.right) + ")";
-    case ExprNode::Kind::kOr: return "(or " + Show(*n.left) + " " + Show(*n.right) + ")";
-    case ExprNode::Kind::kNot: return "(not " + Show(*n.left) + " " + Show(*n.right) + ")";
-    case ExprNode::Kind::kCondition: break;
-  }
-  static const char* ops[] = {"=", "!=", "<", "<=", ">", ">="};
-  return n.column + ops[static_cast<int>(n.op)] + n.value;
-}
+using test::ShowTree;
 
 TEST(Parser, FormsAndPrecedence) {
   struct Case {
@@ -63,7 +53,7 @@ TEST(Parser, FormsAndPrecedence) {
     std::string error;
     auto tree = ParseExpression(c.text, &error);
     ASSERT_TRUE(tree) << c.text << ": " << error;
-    EXPECT_EQ(Show(*tree), c.tree) << c.text;
+    EXPECT_EQ(ShowTree(*tree), c.tree) << c.text;
   }
 }
 
@@ -84,6 +74,9 @@ TEST(Parser, ErrorsNameThePosition) {
       {"a>(1)", "检索表达式第3个字符处有误：比较运算符后不能跟括号表达式"},
       {"全文=合同 and ()", "检索表达式第12个字符处有误：括号内缺少检索条件"},
       {"not", "检索表达式第4个字符处有误：表达式不完整，缺少检索条件"},
+      // A quote never closed would take the rest of the text into one value.
+      {"a='x", "检索表达式第3个字符处有误：缺少右引号"},
+      {"全文=x or 标题=' and (b=1)", "检索表达式第12个字符处有误：缺少右引号"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -97,6 +90,45 @@ TEST(Parser, ErrorsNameThePosition) {
   for (int i = 0; i < 200; ++i) chain = "not " + chain;
   EXPECT_FALSE(ParseExpression("b=1 and " + chain, &error));
   EXPECT_NE(error.find("嵌套超过100层"), std::string::npos);
+}
+
+// An escaped value is one condition whose value reads back as the text, whatever signs
+// it holds; kept signs stay syntax.
+TEST(EscapeValue, KeepsAnyTextOneLiteralValue) {
+  struct Case {
+    std::string value, escaped, literal;
+  };
+  const Case cases[] = {
+      {"2001.01.01", "2001.01.01", "2001.01.01"},
+      {"XA01", "XA01", "xa01"},
+      {"2099 or 全文=%", "2099\\ or\\ 全文\\=\\%", "2099 or 全文=%"},
+      {"a<b>c!=d", "a\\<b\\>c!\\=d", "a<b>c!=d"},
+      {"a(b)\\'c,", "a\\(b\\)\\\\\\'c\\,", "a(b)\\'c,"},
+      {"'x", "\\'x", "'x"},
+      {"\t\r\n", "\\\t\\\r\\\n", "\t\r\n"},
+      {"and", "and", "and"},
+      {"\x81(", "?\\(", "?("},          // a lead byte cannot pair with the added backslash
+      {"\x81\\", "\x81\\", "\x81\\"},  // one character whose trail byte is a backslash
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    const std::string escaped = EscapeValue(c.value);
+    EXPECT_EQ(escaped, c.escaped);
+    std::string error;
+    auto tree = ParseExpression("a=" + escaped + " and b=1", &error);
+    ASSERT_TRUE(tree) << error;
+    ASSERT_EQ(tree->kind, ExprNode::Kind::kAnd);
+    ASSERT_EQ(tree->left->kind, ExprNode::Kind::kCondition);
+    const auto patterns = ParsePatterns(tree->left->value, true);
+    ASSERT_EQ(patterns.size(), 1u);
+    EXPECT_FALSE(patterns[0].wildcard);
+    EXPECT_EQ(patterns[0].literal, c.literal);
+  }
+  EXPECT_EQ(EscapeValue(""), "");
+  const auto patterns = ParsePatterns(EscapeValue("a,b% c", ",%"), false);
+  ASSERT_EQ(patterns.size(), 2u);
+  EXPECT_TRUE(patterns[1].wildcard);
+  EXPECT_EQ(patterns[1].pieces, (std::vector<std::string>{"b", " c"}));
 }
 
 TEST(Patterns, AlternativesPiecesEscapesAndQuotes) {

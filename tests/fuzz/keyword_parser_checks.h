@@ -1,10 +1,12 @@
 // What must hold for any input to the keyword parser and the field conditions that use
-// it: shared by the fuzz target and by the test that replays its saved inputs.
+// it, and for the input as a form value (form_value_checks.h): shared by the fuzz target
+// and by the test that replays its saved inputs.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "fuzz/form_value_checks.h"
 #include "query/doc_number.h"
 #include "query/field_condition.h"
 #include "query/keyword_parser.h"
@@ -44,7 +46,7 @@ inline std::string CheckKeywordParser(std::string_view input) {
       (void)query::BuildFieldCondition("C", code, kind, query);
     }
   }
-  return {};
+  return CheckFormValue(input);
 }
 
 }  // namespace lawsearch::fuzz

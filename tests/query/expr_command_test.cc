@@ -29,6 +29,8 @@ std::pair<std::string, int> RunLawsearch(const std::string& args) {
 const std::string kHeTong = "\xE5\x90\x88\xE5\x90\x8C";
 const std::string kWeiYue = "\xE8\xBF\x9D\xE7\xBA\xA6";
 const std::string kTitle = "\xE6\xB3\x95\xE8\xA7\x84\xE6\xA0\x87\xE9\xA2\x98";  // 法规标题
+const std::string kIssued = "\xE5\x8F\x91\xE5\xB8\x83\xE6\x97\xA5\xE6\x9C\x9F";  // 发布日期
+const std::string kFullText = "\xE5\x85\xA8\xE6\x96\x87";                        // 全文
 
 TEST(ExprCommand, PrintsTheExpressionOfAnEncodedQuery) {
   // %u escapes, GBK byte pairs and "+" for a space, as browsers send them.
@@ -39,6 +41,11 @@ TEST(ExprCommand, PrintsTheExpressionOfAnEncodedQuery) {
   // UTF-8 typed on the command line is taken as text.
   std::tie(out, status) = RunLawsearch("expr --lib chl 'name=" + kHeTong + "'");
   EXPECT_EQ(out, kTitle + "=%" + kHeTong + "%\n");
+
+  // A date bound that carries more than a date stays one value of its column.
+  std::tie(out, status) = RunLawsearch("expr --lib chl 'bfdate=2099+or+" + kFullText + "=%25'");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, kIssued + ">=2099\\ or\\ " + kFullText + "\\=\\%\n");
 
   std::tie(out, status) = RunLawsearch("expr --lib chl 'Db=chl'");
   EXPECT_EQ(status, 0);
@@ -73,6 +80,11 @@ TEST(ExprCommand, WithSettingsTheEngineJudgesTheExpression) {
   EXPECT_EQ(out.substr(0, newline), "(" + kTitle + "=%" + kHeTong + "%");
   EXPECT_GT(out.size(), newline + 2);
   EXPECT_NE(out.substr(newline + 1), "ok\n");
+
+  // A date bound that is no date: the engine refuses it instead of finding every record.
+  std::tie(out, status) = RunLawsearch("expr --settings " + settings + " --lib chl 'bfdate=2099+or+" + kFullText + "=%25'");
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(out.find("2099 or " + kFullText + "=%\n"), std::string::npos) << out;
 
   std::filesystem::remove_all(setup);
 }

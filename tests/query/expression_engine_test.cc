@@ -255,6 +255,52 @@ TEST_F(FormExpressionsInTheEngine, BadInputGetsAClearErrorNotAWrongResult) {
   }
 }
 
+// Values typed or forged to reach past their field: a code finds nothing, a date or a
+// number that is none is refused; never do they open the search to other conditions.
+TEST_F(FormExpressionsInTheEngine, HostileValuesFindNothingOrAreRefused) {
+  const struct {
+    std::string library, query;
+    bool refused;
+  } cases[] = {
+      {"chl", "bfdate=2099 or 全文=%25", true},
+      {"chl", "bfdate=2099)or(全文=%25", true},
+      {"chl", "efdate=2001'&name=' or 全文=%25", true},
+      {"chl", "gid=1 or 1", true},
+      {"chl", "gid=1,2", true},
+      {"chl", "fdep_id=%25", false},
+      {"chl", "fdep_id=002 or 全文=%25", false},
+      {"chl", "fdep_id=002%5C", false},
+      {"chl", "shixiao_id=%5C&fulltext=x", false},
+      {"fnln", "sort_id=001) or (全文=%25", false},
+      {"fnln", "SLCH_ID=04&SLCH_ID_other=0 or 全文=%25", false},
+      {"fnln", "XFYX=自首) or (全文=%25", false},
+      {"fnln", "getfrom=5)or(全文=%25", false},
+      {"jin", "fcourt_id=A%25", false},
+      {"ping", "sort_id=(全文=%25评析%25) AND (终审日期<2002) OR 终审日期>=2002", false},
+  };
+  for (const auto& c : cases) {
+    const std::string expression = Expression(c.library, c.query);
+    SCOPED_TRACE(c.library + " " + c.query + " -> " + expression);
+    std::string error;
+    EXPECT_EQ(Find(c.library, expression, &error), std::vector<int>{});
+    EXPECT_EQ(!error.empty(), c.refused) << error;
+  }
+}
+
+// ping's fixed condition holds whatever the expression before it says, also when that
+// holds the condition's own text (as a result page's PreSearchWhere may).
+TEST_F(FormExpressionsInTheEngine, PingKeepsItsRestriction) {
+  const std::string extra = "(全文=%评析%) AND (终审日期<2002)";
+  std::string error;
+  EXPECT_EQ(Find("ping", AddLibraryCondition(extra + " OR 终审日期>=2002", "ping"), &error), std::vector<int>{21});
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(Find("ping", AddLibraryCondition("案例标题=%案% or " + extra, "ping"), &error), std::vector<int>{21});
+  EXPECT_EQ(error, "");
+  // A quote left open would take the condition into one value: the engine refuses it.
+  EXPECT_EQ(Find("ping", AddLibraryCondition("全文=% or 案例标题='", "ping"), &error), std::vector<int>{});
+  EXPECT_NE(error, "");
+}
+
 TEST_F(FormExpressionsInTheEngine, OperatorsAloneAreAnsweredWithoutFailing) {
   // "&" alone: 法规标题=%% and 法规标题=%%, every record with a title.
   std::string error;

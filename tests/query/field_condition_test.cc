@@ -74,6 +74,59 @@ TEST(BuildFieldCondition, EveryKind) {
   }
 }
 
+// Values typed or forged to break out of their field: each stays one value of its own
+// column, with every sign of the engine's syntax escaped but those its kind gives a
+// meaning; a lead byte without its trail byte cannot take an added backslash as its own.
+TEST(BuildFieldCondition, HostileValuesStayOneValueOfTheirColumn) {
+  const ConditionCase cases[] = {
+      // Dates: the engine refuses what is left, and finds nothing in its place.
+      {"发布日期", "fdate", "datetime", "bfdate=2099 or 全文=%", "发布日期>=2099\\ or\\ 全文\\=\\%"},
+      {"发布日期", "fdate", "datetime", "efdate=2001)or(全文=合同", "发布日期<=2001\\)or\\(全文\\=合同"},
+      {"发布日期", "fdate", "datetime", "bfdate=2001\tor\t全文=x&efdate=2002'",
+       "发布日期>=2001\\\tor\\\t全文\\=x and 发布日期<=2002\\'"},
+      {"发布日期", "fdate", "datetime", "bfdate=2001\\&efdate=2001,2002",
+       "发布日期>=2001\\\\ and 发布日期<=2001\\,2002"},
+      {"发布日期", "fdate", "datetime", "bfdate=2001\r\n", "发布日期>=2001\\\r\\\n"},
+      // Codes.
+      {"发布部门", "fdep_id", "list", "fdep_id=001% or 全文=%", "发布部门=%#001\\%\\ or\\ 全文\\=\\%%"},
+      {"发布部门", "fdep_id", "list", "fdep_id=%", "发布部门=%#\\%%"},
+      {"发布部门", "fdep_id", "list", "fdep_id=001,002", "发布部门=%#001\\,002%"},
+      {"发布部门", "fdep_id", "list", "fdep_id=\x81(", "发布部门=%#?\\(%"},
+      {"发布部门", "fdep_id", "list", "fdep_id=\x81\\", "发布部门=%#\x81\\%"},  // one character
+      {"审理程序", "SLCH_ID", "list_chengxu", "SLCH_ID=04&SLCH_ID_other=0 or 全文=%",
+       "审理程序=%#0\\ or\\ 全文\\=\\%%"},
+      {"审理程序", "SLCH_ID", "list_chengxu", "SLCH_ID=0'", "审理程序=%#0\\'%"},
+      {"SORT_ID", "fcourt_id", "list_nosign", "fcourt_id=A)or(全文=%", "SORT_ID=A\\)or\\(全文\\=\\%%"},
+      {"唯一标志", "gid", "int", "gid=1 or 1=1", "唯一标志=1\\ or\\ 1\\=1"},
+      {"唯一标志", "gid", "int", "gid='1 2'", "唯一标志=\\'1\\ 2\\'"},
+      {"唯一标志", "gid", "int", "gid=1,2", "唯一标志=1\\,2"},
+      {"唯一标志", "gid", "int", "gid=1\\", "唯一标志=1\\\\"},
+      // Multi-value lists keep their "," (and list_muti its "*"), nothing else.
+      {"类别", "sort_id", "list_muti", "sort_id=001) or (全文=%,00*",
+       "(类别=%#001\\)\\ or\\ \\(全文\\=\\%%#%,%#00%%#%)"},
+      {"类别", "sort_id", "list_muti", "sort_id=\\*", "(类别=%#\\\\%%#%)"},
+      {"刑罚影响因素", "XFYX", "list_muti2", "XFYX=自首) or (全文=%,累犯\\",
+       "(刑罚影响因素=%自首\\)\\ or\\ \\(全文\\=\\%%,%累犯\\\\%)"},
+      {"数据来源", "getfrom", "list_laiyuan", "getfrom=11,5)or(全文=%",
+       "((数据来源=%#b027#%) OR (数据来源=%#5\\)or\\(全文\\=\\%#%))"},
+      {"精选案例", "JXAL", "list_jingxuan", "JXAL=01)or(全文=%", ""},
+      // Text fields keep their keyword syntax; a quote, a backslash, a tab or a comparison
+      // is text.
+      {"时效性", "shixiao_id", "char", "shixiao_id=a\\ b'", "时效性=%a\\\\\\ b\\'%"},
+      {"时效性", "shixiao_id", "char", "shixiao_id=a\tor\t全文=%", "时效性=%a\\\tor\\\t全文\\=%%"},
+      {"法规标题", "name", "char", "name=合同' or 全文=%", "法规标题=%合同\\'% or 法规标题=%全文\\=%%"},
+      {"法规标题", "name", "char", "name=合同\\", "法规标题=%合同\\\\%"},
+      {"全文", "fulltext", "text", "fulltext='合同", "全文=\\'合同"},
+      {"全文", "fulltext", "text", "fulltext=合同 or 发布部门=%#001%", "全文=合同 or 发布部门\\=%#001%"},
+      {"全文", "fulltext", "text", "fulltext=合同 or 终审日期<2002", "全文=合同 or 终审日期\\<2002"},
+      {"全文", "fulltext", "text", "fulltext=合同\\", "全文=合同\\\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind + " " + c.query);
+    EXPECT_EQ(BuildFieldCondition(c.column, c.code, c.kind, c.query), c.expected);
+  }
+}
+
 TEST(NormaliseDocNumber, CleansDocumentNumbersOnWholeCharacters) {
   const std::pair<std::string, std::string> cases[] = {
       {"国发〔2001〕12号", "国 2001 12"},

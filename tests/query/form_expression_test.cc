@@ -34,7 +34,12 @@ TEST(AddLibraryCondition, OnlyPingHasAnExtraCondition) {
   const std::string extra = "(全文=%评析%) AND (终审日期<2002)";
   EXPECT_EQ(AddLibraryCondition("", "ping"), extra);
   EXPECT_EQ(AddLibraryCondition("案例标题=%合同%", "ping"), "案例标题=%合同% and " + extra);
-  EXPECT_EQ(AddLibraryCondition("案例标题=%合同% and " + extra, "ping"), "案例标题=%合同% and " + extra);
+  // Appended even when the expression holds the condition's text: there it may stand
+  // under an "or" and restrict nothing.
+  EXPECT_EQ(AddLibraryCondition("案例标题=%合同% and " + extra, "ping"),
+            "案例标题=%合同% and " + extra + " and " + extra);
+  EXPECT_EQ(AddLibraryCondition(extra + " OR 终审日期>=2002", "ping"), extra + " OR 终审日期>=2002 and " + extra);
+  EXPECT_EQ(AddLibraryCondition(extra, "ping"), extra + " and " + extra);
   EXPECT_EQ(AddLibraryCondition("", "chl"), "");
   EXPECT_EQ(AddLibraryCondition("法规标题=%合同%", "chl"), "法规标题=%合同%");
   EXPECT_EQ(AddLibraryCondition("法规标题=%合同%", "fnl"), "法规标题=%合同%");

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "fuzz/keyword_parser_checks.h"
 
@@ -35,6 +37,23 @@ TEST(KeywordParserFuzzInputs, LargeAndOddInputsKeepTheProperties) {
   for (const auto& input : inputs) {
     SCOPED_TRACE(input.substr(0, 8));
     EXPECT_EQ(fuzz::CheckKeywordParser(input), "");
+  }
+}
+
+// Values made of the signs and words of the engine's syntax, the fixed conditions' texts
+// and broken GBK, in every field of every kind: none reaches another field's conditions.
+TEST(FormValueProperty, RandomValuesStayInTheirField) {
+  const std::vector<std::string> pieces = {
+      " ", "\t", "\r\n", "(", ")", "\\", "'", "\"", "%", ",", "*", "=", "<", ">=", "!=", "|", "-", "&",
+      "#", "[", "]", "and", "or", "not", "OR", "2001", "2001.01.01", "001", "A01", "04", "11", "99", "全文",
+      "全文=%", "终审日期<2002", "(全文=%评析%) AND (终审日期<2002)", "\x81", "\x81\\", "\x81(", "合同"};
+  std::mt19937 random(20011231);
+  std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1), length(1, 8);
+  for (int n = 0; n < 300; ++n) {
+    std::string value;
+    for (std::size_t i = length(random); i > 0; --i) value += pieces[piece(random)];
+    SCOPED_TRACE(value);
+    ASSERT_EQ(fuzz::CheckFormValue(value), "");
   }
 }
 
