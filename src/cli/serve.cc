@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <cstdlib>
@@ -31,6 +32,8 @@ namespace lawsearch::cli {
 namespace {
 
 constexpr std::string_view kDefaultListen = "127.0.0.1:8080";
+constexpr long kMostConnections = 10000;
+constexpr long kMostClientConnections = 256;
 
 // Pages the host serves besides the extension, one row each.
 std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) {
@@ -100,11 +103,18 @@ int RunServe(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   std::signal(SIGPIPE, SIG_IGN);
-  // Every connection is a descriptor: allow as many as the system lets this process.
+  // Every connection is a descriptor: allow as many as the system lets this process,
+  // and by default give connections at most half of them (the engine's files need theirs).
   struct rlimit files {};
-  if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
-    files.rlim_cur = files.rlim_max;
-    ::setrlimit(RLIMIT_NOFILE, &files);
+  long connections_default = kMostConnections;
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    if (files.rlim_cur < files.rlim_max) {
+      files.rlim_cur = files.rlim_max;
+      if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::getrlimit(RLIMIT_NOFILE, &files);
+    }
+    if (files.rlim_cur != RLIM_INFINITY && files.rlim_cur / 2 < static_cast<rlim_t>(kMostConnections)) {
+      connections_default = std::max(1L, static_cast<long>(files.rlim_cur / 2));
+    }
   }
   frame::Settings settings(frame::Settings::PathFrom(settings_option));
   struct stat st {};
@@ -129,6 +139,13 @@ int RunServe(int argc, char** argv) {
   options.queue_limit = static_cast<std::size_t>(SettingNumber(settings, "queuelimit", 1000, 1, 1000000));
   options.header_timeout_ms = 1000 * SettingNumber(settings, "headertimeout", 10, 1, 3600);
   options.idle_timeout_ms = 1000 * SettingNumber(settings, "idletimeout", 60, 1, 86400);
+  options.stop_grace_ms = 1000 * SettingNumber(settings, "stopgrace", 30, 1, 3600);
+  long connections = SettingNumber(settings, "maxconnections", connections_default, 1, 10000000);
+  options.max_connections = static_cast<std::size_t>(connections);
+  // One client may hold half of all connections at most, so that others still get in.
+  options.max_client_connections = static_cast<std::size_t>(SettingNumber(
+      settings, "maxclientconnections", std::min(kMostClientConnections, std::max(1L, connections / 2)), 1, 10000000));
+  options.notice = Say;
 
   engine::EngineOptions engine_options;
   engine_options.max_result_sets =
@@ -145,7 +162,7 @@ int RunServe(int argc, char** argv) {
       1000LL * SettingNumber(settings, admin::kLoginLifetimeSetting, logins.lifetime_ms / 1000, 1, 86400 * 365);
   ext.m_adminLogins.SetOptions(logins);
   if (!ext.m_strStartupError.empty()) {
-    Say("the engine did not open; gated commands answer with: " + ToConsole(ext.m_strStartupError));
+    Say("the engine did not open: " + ToConsole(ext.m_strStartupError));
   }
 
   host::Site site;

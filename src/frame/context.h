@@ -4,10 +4,13 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "frame/file_body.h"
 
 namespace lawsearch::frame {
 
@@ -25,6 +28,8 @@ struct Response {
   // Header lines other than Content-Length, in order.
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;
+  // When set, the body is this file's bytes instead (`body` stays empty).
+  std::shared_ptr<const FileBody> file;
 };
 
 inline constexpr std::string_view kPageContentType = "text/html; charset=GBK";

@@ -1,6 +1,8 @@
 #include "frame/extension.h"
 
+#include "frame/html_escape.h"
 #include "resources/resources.h"
+#include "text/find.h"
 
 namespace lawsearch::frame {
 
@@ -8,6 +10,8 @@ namespace {
 constexpr std::string_view kConnectFailed = "连接数据库出错!(Net)";
 constexpr std::string_view kGateHeading = "<br>系统错误信息提示(check grant):";
 constexpr int kErrorBufferSize = 256;
+// Stands for the setup path in the error texts that pages show.
+constexpr std::string_view kSetupPathShown = "[安装目录]";
 }  // namespace
 
 EngineConnection::~EngineConnection() {
@@ -52,8 +56,19 @@ bool SearchExtension::ReportStartupError(Context& ctx) {
   }
   if (error.size() <= 1) return true;
   ctx.Write(kGateHeading);
-  ctx.Write(error);
+  ctx.Write(ErrorForPage(error));
   return false;
+}
+
+std::string SearchExtension::ErrorForPage(std::string_view error) const {
+  std::string_view path = m_strSetupPath;
+  // The start-up error ends with the path: that copy goes.
+  if (!path.empty() && error.ends_with(std::string(kConnectFailed) + m_strSetupPath)) error.remove_suffix(path.size());
+  // Engine texts name directories inside it.
+  while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
+  std::string text = path.size() > 1 && path.front() == '/' ? text::ReplaceAll(error, path, kSetupPathShown)
+                                                            : std::string(error);
+  return EscapeHtml(text);
 }
 
 }  // namespace lawsearch::frame

@@ -20,14 +20,20 @@
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/status.hpp>
+#include <sys/sendfile.h>
+
+#include <cerrno>
 #include <condition_variable>
+#include <cstdlib>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "host/header_checks.h"
 #include "host/plain_response.h"
 #include "host/request_context.h"
 #include "host/router.h"
@@ -50,6 +56,13 @@ constexpr std::size_t kLingerBytes = 2 * 1024 * 1024;
 constexpr auto kLingerTime = std::chrono::seconds(2);
 constexpr auto kAcceptRetry = std::chrono::milliseconds(50);
 constexpr auto kSweepInterval = std::chrono::milliseconds(100);
+// A file body goes out in slices of this size per turn of the I/O thread.
+constexpr std::size_t kFileSlice = 1024 * 1024;
+// Refused connections are logged at most once in this time, with a count.
+constexpr auto kRefusalNoticeInterval = std::chrono::seconds(10);
+// After the stop grace, the time the worker pool gets to come back before the
+// process exits without it.
+constexpr auto kExitMargin = std::chrono::milliseconds(500);
 
 std::chrono::milliseconds Ms(long ms) { return std::chrono::milliseconds(ms); }
 
@@ -60,6 +73,31 @@ std::string OneLine(std::string_view text) {
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
   return out;
+}
+
+// The bytes of a response body.
+std::uint64_t BodySize(const frame::Response& response) {
+  return response.file ? response.file->size() : response.body.size();
+}
+
+// The bytes of the header fields, as the header limit counts them.
+template <class Fields>
+std::size_t FieldBytes(const Fields& fields) {
+  std::size_t bytes = 0;
+  for (const auto& field : fields) bytes += field.name_string().size() + field.value().size() + 4;
+  return bytes;
+}
+
+// Whom a connection counts against: an IPv4 address, or an IPv6 /64 (one network's
+// hosts share a /64, and a client in it can pick any of its addresses).
+using ClientKey = asio::ip::address_v6::bytes_type;
+
+ClientKey ClientOf(const asio::ip::address& address) {
+  if (address.is_v4()) return asio::ip::make_address_v6(asio::ip::v4_mapped, address.to_v4()).to_bytes();
+  asio::ip::address_v6 v6 = address.to_v6();
+  ClientKey key = v6.to_bytes();
+  if (!v6.is_v4_mapped()) std::fill(key.begin() + 8, key.end(), 0);
+  return key;
 }
 
 }  // namespace
@@ -79,6 +117,12 @@ struct HttpServer::Impl {
         pool(options.worker_threads, options.queue_limit) {}
 
   void Accept();
+  bool Admit(const tcp::socket& socket, ClientKey* client);
+  void Release(const ClientKey& client);
+  void NoteRefusal(std::string text);
+  void Notice(std::string_view text) const {
+    if (options.notice) options.notice(text);
+  }
   void Sweep();
   void DoStop();
   void Register(const std::shared_ptr<Session>& session);
@@ -87,6 +131,17 @@ struct HttpServer::Impl {
   ServerOptions options;
   Site site;
   AccessLog* log;
+
+  // What a session's destructor updates comes before the io_context: after a stop
+  // grace, the io_context destroys the handlers it still holds, and their sessions, as
+  // it goes.
+  std::mutex sessions_mutex;
+  std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+  // Open connections, in all and per client.
+  std::mutex clients_mutex;
+  std::size_t open_connections = 0;
+  std::map<ClientKey, std::size_t> client_connections;
+
   asio::io_context ioc;
   tcp::acceptor acceptor;
   asio::signal_set signals;
@@ -95,8 +150,10 @@ struct HttpServer::Impl {
   WorkerPool pool;
   std::atomic<bool> stopping{false};
 
-  std::mutex sessions_mutex;
-  std::unordered_map<Session*, std::weak_ptr<Session>> sessions;
+  // Written by the accept handler only (one accept runs at a time).
+  Clock::time_point last_refusal_notice{};
+  bool refusal_noticed = false;
+  std::size_t refusals_unnoticed = 0;
 
   std::mutex done_mutex;
   std::condition_variable done_cv;
@@ -106,8 +163,15 @@ struct HttpServer::Impl {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, HttpServer::Impl& server) : socket_(std::move(socket)), server_(server) {}
-  ~Session() { server_.Unregister(this); }
+  Session(tcp::socket socket, HttpServer::Impl& server, const ClientKey& client)
+      : socket_(std::move(socket)),
+        server_(server),
+        client_(client),
+        chunk_line_check_{server.options.max_header_bytes} {}
+  ~Session() {
+    server_.Unregister(this);
+    server_.Release(client_);
+  }
 
   void Start() {
     beast::error_code ec;
@@ -159,9 +223,13 @@ class Session : public std::enable_shared_from_this<Session> {
     // its own once the header is in.
     parser_->header_limit(static_cast<std::uint32_t>(options().max_request_line + options().max_header_bytes + 8));
     parser_->body_limit(options().max_body_bytes);
+    parser_->on_chunk_header(chunk_line_check_);
     header_checked_ = false;
+    checked_header_.reset();
     state_ = State::kIdle;
-    SetDeadline(options().idle_timeout_ms);
+    // A new connection's first request has the header time from the accept on; a
+    // connection that never sends a byte costs no more than that.
+    SetDeadline(first_request_ ? options().header_timeout_ms : options().idle_timeout_ms);
     if (buffer_.size() > 0) {
       BeginReading();
       return Parse();
@@ -172,7 +240,7 @@ class Session : public std::enable_shared_from_this<Session> {
   void BeginReading() {
     state_ = State::kReading;
     started_ = Clock::now();
-    SetDeadline(options().header_timeout_ms);
+    if (!first_request_) SetDeadline(options().header_timeout_ms);
   }
 
   void ReadMore() {
@@ -194,20 +262,29 @@ class Session : public std::enable_shared_from_this<Session> {
       beast::error_code ec;
       std::size_t used = parser_->put(buffer_.data(), ec);
       buffer_.consume(used);
-      if (ec == http::error::need_more) break;
-      if (ec == http::error::header_limit) return Refuse(RequestLineTooLong() ? 414 : 431);
+      if (ec == http::error::need_more) {
+        // After the header the parser holds back only a chunk line or the trailer,
+        // which it leaves unbounded: neither may pass the header limit.
+        if (header_checked_ && buffer_.size() > options().max_header_bytes) return Refuse(431);
+        break;
+      }
+      if (ec == http::error::header_limit) return Refuse(!header_checked_ && RequestLineTooLong() ? 414 : 431);
       if (ec == http::error::body_limit) return Refuse(413);
       if (ec) return Refuse(400);
       if (parser_->is_header_done() && !header_checked_) {
         header_checked_ = true;
         if (int status = CheckHeader()) return Refuse(status);
+        if (parser_->chunked()) checked_header_ = parser_->get().base();
         if (!parser_->is_done()) SetDeadline(options().header_timeout_ms);  // the body's own time
         if (!parser_->is_done() && beast::iequals(parser_->get()[http::field::expect], "100-continue")) {
           return SendContinue();
         }
       }
     }
-    if (parser_->is_done()) return Process();
+    if (parser_->is_done()) {
+      if (int status = TakeTrailer()) return Refuse(status);
+      return Process();
+    }
     ReadMore();
   }
 
@@ -223,10 +300,21 @@ class Session : public std::enable_shared_from_this<Session> {
     const HttpRequest& request = parser_->get();
     std::size_t line = request.method_string().size() + request.target().size() + 10;
     if (line > options().max_request_line) return 414;
-    std::size_t header_bytes = 0;
-    for (const auto& field : request) header_bytes += field.name_string().size() + field.value().size() + 4;
-    if (header_bytes > options().max_header_bytes) return 431;
+    if (FieldBytes(request) > options().max_header_bytes) return 431;
     if (auto length = parser_->content_length(); length && *length > options().max_body_bytes) return 413;
+    return HeaderConformanceStatus(request);
+  }
+
+  // The parser merges a chunked body's trailer fields into the header. They are not
+  // header fields and passed none of its checks: past the header limit they refuse the
+  // request (431), else the header goes back to what was checked. 0 when the request
+  // goes on.
+  int TakeTrailer() {
+    if (!checked_header_) return 0;
+    HttpRequest& request = parser_->get();
+    if (FieldBytes(request) - FieldBytes(*checked_header_) > options().max_header_bytes) return 431;
+    request.base() = std::move(*checked_header_);
+    checked_header_.reset();
     return 0;
   }
 
@@ -245,6 +333,7 @@ class Session : public std::enable_shared_from_this<Session> {
     ClearDeadline();
     HttpRequest request = parser_->release();
     parser_.reset();
+    first_request_ = false;
     keep_alive_ = request.keep_alive();
     http10_ = request.version() == 10;
     head_ = request.method() == http::verb::head;
@@ -254,7 +343,7 @@ class Session : public std::enable_shared_from_this<Session> {
       std::string method(request.method_string());
       std::string target(request.target());
       frame::Response response = Answer(self->server_.site, request, self->peer_);
-      self->LogRequest(method, target, response.status, response.body.size());
+      self->LogRequest(method, target, response.status, BodySize(response));
       self->Serialize(std::move(response));
       beast::error_code ec;
       std::size_t sent = self->SendNow(&ec);
@@ -317,10 +406,12 @@ class Session : public std::enable_shared_from_this<Session> {
       head_out_ += "\r\n";
     }
     head_out_ += "Server: lawsearch\r\nContent-Length: ";
-    head_out_ += std::to_string(response.body.size());
+    head_out_ += std::to_string(BodySize(response));
     head_out_ += keep ? (http10_ ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\n\r\n") : "\r\nConnection: close\r\n\r\n";
     keep_after_write_ = keep;
     body_out_ = head_ ? std::string() : std::move(response.body);
+    file_out_ = head_ ? nullptr : std::move(response.file);
+    file_sent_ = 0;
   }
 
   std::array<asio::const_buffer, 2> Unsent(std::size_t sent) const {
@@ -358,6 +449,47 @@ class Session : public std::enable_shared_from_this<Session> {
   void OnWrite(beast::error_code ec, std::size_t) {
     if (ec || state_ == State::kClosed) return Close();
     body_out_.clear();
+    if (file_out_) return SendFile();
+    EndResponse();
+  }
+
+  // On the strand, after the head: the body straight from its file, a slice per turn
+  // so that one download does not hold the I/O thread. Each slice sent renews the
+  // write deadline.
+  void SendFile() {
+    std::uint64_t size = file_out_->size();
+    std::uint64_t slice_end = std::min<std::uint64_t>(size, file_sent_ + kFileSlice);
+    while (file_sent_ < slice_end) {
+      off_t offset = static_cast<off_t>(file_sent_);
+      ssize_t n = ::sendfile(socket_.native_handle(), file_out_->fd(), &offset,
+                             static_cast<std::size_t>(slice_end - file_sent_));
+      if (n > 0) {
+        file_sent_ = static_cast<std::uint64_t>(offset);
+        SetDeadline(options().write_timeout_ms);
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        socket_.async_wait(tcp::socket::wait_write, [self = shared_from_this()](beast::error_code ec) {
+          if (ec || self->state_ == State::kClosed) return self->Close();
+          self->SendFile();
+        });
+        return;
+      }
+      return Close();  // the send failed, or the file shrank under us
+    }
+    if (file_sent_ < size) {
+      asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        if (self->state_ != State::kClosed) self->SendFile();
+      });
+      return;
+    }
+    file_out_.reset();
+    EndResponse();
+  }
+
+  // The response is out: the next request, or the end of the connection.
+  void EndResponse() {
     if (!keep_after_write_) return Linger();
     StartRequest();
   }
@@ -389,6 +521,7 @@ class Session : public std::enable_shared_from_this<Session> {
     if (state_ == State::kClosed) return;
     state_ = State::kClosed;
     ClearDeadline();
+    file_out_.reset();
     beast::error_code ec;
     socket_.shutdown(tcp::socket::shutdown_both, ec);
     socket_.close(ec);
@@ -396,12 +529,25 @@ class Session : public std::enable_shared_from_this<Session> {
 
   tcp::socket socket_;
   HttpServer::Impl& server_;
+  const ClientKey client_;
   Peer peer_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   bool header_checked_ = false;
+  // The header of a chunked request as checked, until its trailer is in.
+  std::optional<HttpRequest::header_type> checked_header_;
+  // A chunk line's extensions may not pass the header limit either.
+  struct ChunkLineCheck {
+    std::size_t limit;
+    void operator()(std::uint64_t, std::string_view extensions, beast::error_code& ec) const {
+      if (extensions.size() > limit) ec = http::error::header_limit;
+    }
+  } chunk_line_check_;
+  bool first_request_ = true;
   std::string head_out_;
   std::string body_out_;
+  std::shared_ptr<const frame::FileBody> file_out_;
+  std::uint64_t file_sent_ = 0;
   State state_ = State::kIdle;
   bool keep_alive_ = true;
   bool keep_after_write_ = true;
@@ -434,9 +580,64 @@ void HttpServer::Impl::Accept() {
       });
       return;
     }
-    std::make_shared<Session>(std::move(socket), *this)->Start();
+    ClientKey client;
+    if (Admit(socket, &client)) std::make_shared<Session>(std::move(socket), *this, client)->Start();
     Accept();
   });
+}
+
+// Counts a new connection against the limits; false (the connection closed, the
+// refusal logged) when it would pass one. The connections already open go on.
+bool HttpServer::Impl::Admit(const tcp::socket& socket, ClientKey* client) {
+  beast::error_code ec;
+  tcp::endpoint remote = socket.remote_endpoint(ec);
+  if (ec) return false;  // gone already
+  *client = ClientOf(remote.address());
+  std::size_t in_all = 0, from_client = 0;
+  {
+    std::lock_guard<std::mutex> lock(clients_mutex);
+    in_all = open_connections;
+    auto it = client_connections.find(*client);
+    from_client = it == client_connections.end() ? 0 : it->second;
+    if (in_all < options.max_connections && from_client < options.max_client_connections) {
+      ++open_connections;
+      ++client_connections[*client];
+      return true;
+    }
+  }
+  std::string address = PeerAddress(remote.address());
+  if (in_all >= options.max_connections) {
+    NoteRefusal("connection limit reached: " + std::to_string(in_all) +
+                " connections open in all; refusing a new one from " + address);
+  } else {
+    NoteRefusal("connection limit reached: " + std::to_string(from_client) + " connections open from " +
+                address + "; refusing a new one");
+  }
+  return false;
+}
+
+void HttpServer::Impl::Release(const ClientKey& client) {
+  std::lock_guard<std::mutex> lock(clients_mutex);
+  --open_connections;
+  auto it = client_connections.find(client);
+  if (it != client_connections.end() && --it->second == 0) client_connections.erase(it);
+}
+
+// Logs a refused connection: the first at once, then at most one line per interval,
+// counting the refusals in between, so that a flood cannot flood the log.
+void HttpServer::Impl::NoteRefusal(std::string text) {
+  Clock::time_point now = Clock::now();
+  if (refusal_noticed && now - last_refusal_notice < kRefusalNoticeInterval) {
+    ++refusals_unnoticed;
+    return;
+  }
+  if (refusals_unnoticed > 0) {
+    text += " (" + std::to_string(refusals_unnoticed) + " more refused since the last such line)";
+  }
+  refusal_noticed = true;
+  last_refusal_notice = now;
+  refusals_unnoticed = 0;
+  Notice(text);
 }
 
 // Closes connections past their deadline. One coarse timer for all connections is
@@ -476,10 +677,18 @@ void HttpServer::Impl::DoStop() {
     }
   }
   for (auto& s : open) asio::post(s->executor(), [s] { s->Stop(); });
-  // Requests still running after the grace time are abandoned.
+  // After the grace time the connections still open are abandoned. A worker that does
+  // not come back then (a handler that never returns) cannot be stopped: the process
+  // ends without it.
   watchdog = std::thread([this] {
     std::unique_lock<std::mutex> lock(done_mutex);
-    if (!done_cv.wait_for(lock, Ms(options.stop_grace_ms), [this] { return done; })) ioc.stop();
+    if (done_cv.wait_for(lock, Ms(options.stop_grace_ms), [this] { return done; })) return;
+    ioc.stop();
+    if (done_cv.wait_for(lock, kExitMargin, [this] { return done; })) return;
+    if (log != nullptr) log->Flush();
+    Notice("requests still running " + std::to_string(options.stop_grace_ms) +
+           " ms after the stop; exiting without them");
+    std::_Exit(1);
   });
 }
 

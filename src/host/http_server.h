@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/access_log.h"
 #include "host/site.h"
@@ -22,10 +24,18 @@ struct ServerOptions {
   std::size_t max_header_bytes = 16 * 1024;  // 431 beyond
   std::size_t max_body_bytes = 1024 * 1024;  // 413 beyond
   // Milliseconds (this header stays free of <chrono>, which GBK literals cannot build).
-  long header_timeout_ms = 10000;  // first byte to end of headers, and again for the body
+  // To the end of the headers from the first byte (a new connection: from the accept),
+  // and again for the body.
+  long header_timeout_ms = 10000;
   long idle_timeout_ms = 60000;    // between requests of a connection
   long write_timeout_ms = 60000;
-  long stop_grace_ms = 30000;      // in-flight requests after a stop
+  long stop_grace_ms = 30000;      // in-flight requests after a stop; then the process exits
+  // Open connections in all and per client (an IPv4 address, an IPv6 /64); a new
+  // connection beyond either is closed at once.
+  std::size_t max_connections = 10000;
+  std::size_t max_client_connections = 256;
+  // The server's own messages (a limit reached, a forced exit), one line each.
+  std::function<void(std::string_view)> notice;
 };
 
 class HttpServer {
@@ -40,7 +50,8 @@ class HttpServer {
   unsigned short port() const;
 
   // Serves until Stop() or SIGINT/SIGTERM, then finishes the requests in flight and
-  // returns.
+  // returns. When requests still run after the stop grace, the process exits with
+  // status 1 instead: a handler that never returns cannot keep it alive.
   void Run();
   // Thread-safe.
   void Stop();

@@ -17,6 +17,8 @@ namespace lawsearch::host {
 namespace {
 
 constexpr off_t kMaxAssetBytes = 64 * 1024 * 1024;
+// Larger files are streamed from the open file instead of read into memory.
+constexpr off_t kReadWholeBytes = 256 * 1024;
 
 struct AssetType {
   std::string_view extension;
@@ -51,7 +53,7 @@ int HexDigit(char c) {
   return -1;
 }
 
-frame::Response Asset(std::string_view content_type, std::string body) {
+frame::Response Asset(std::string_view content_type, std::string body = {}) {
   frame::Response r;
   r.headers.emplace_back("Content-Type", std::string(content_type));
   r.body = std::move(body);
@@ -65,9 +67,11 @@ std::string RealPath(const std::string& path) {
 
 enum class DiskResult { kFound, kAbsent, kRefused };
 
-// Reads <weblaw_dir>/<path> when it is a regular file whose real path lies inside
-// the real directory.
-DiskResult ReadFromDisk(const std::string& weblaw_dir, const std::string& path, std::string* out) {
+// Opens <weblaw_dir>/<path> when it is a regular file whose real path lies inside the
+// real directory: a small file is read into out->body, a larger one stays open as
+// out->file to be streamed. A directory, FIFO or device counts as absent; the open
+// never waits (a FIFO without a writer would hold the worker for good).
+DiskResult OpenFromDisk(const std::string& weblaw_dir, const std::string& path, frame::Response* out) {
   if (weblaw_dir.empty()) return DiskResult::kAbsent;
   std::string base = RealPath(weblaw_dir);
   if (base.empty()) return DiskResult::kAbsent;
@@ -76,24 +80,30 @@ DiskResult ReadFromDisk(const std::string& weblaw_dir, const std::string& path, 
   if (real.size() <= base.size() + 1 || real.compare(0, base.size(), base) != 0 || real[base.size()] != '/') {
     return DiskResult::kRefused;
   }
-  int fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = ::open(real.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == ENOENT ? DiskResult::kAbsent : DiskResult::kRefused;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxAssetBytes) {
+  auto close_with = [fd](DiskResult result) {
     ::close(fd);
-    return S_ISDIR(st.st_mode) ? DiskResult::kAbsent : DiskResult::kRefused;
+    return result;
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return close_with(DiskResult::kRefused);
+  if (!S_ISREG(st.st_mode)) return close_with(DiskResult::kAbsent);
+  if (st.st_size > kMaxAssetBytes) return close_with(DiskResult::kRefused);
+  if (st.st_size > kReadWholeBytes) {
+    out->file = std::make_shared<const frame::FileBody>(fd, static_cast<std::uint64_t>(st.st_size));
+    return DiskResult::kFound;
   }
-  out->resize(static_cast<std::size_t>(st.st_size));
+  out->body.resize(static_cast<std::size_t>(st.st_size));
   std::size_t done = 0;
-  while (done < out->size()) {
-    ssize_t n = ::read(fd, out->data() + done, out->size() - done);
+  while (done < out->body.size()) {
+    ssize_t n = ::pread(fd, out->body.data() + done, out->body.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     done += static_cast<std::size_t>(n);
   }
-  out->resize(done);
-  ::close(fd);
-  return DiskResult::kFound;
+  out->body.resize(done);
+  return close_with(DiskResult::kFound);
 }
 
 }  // namespace
@@ -147,9 +157,9 @@ frame::Response ServeAsset(const std::string& weblaw_dir, const GeneratedAssets&
   if (path.empty()) return PlainResponse(400, "Bad Request");
   std::string_view type = AssetContentType(path);
   if (type.empty()) return PlainResponse(403, "Forbidden");
-  std::string body;
-  switch (ReadFromDisk(weblaw_dir, path, &body)) {
-    case DiskResult::kFound: return Asset(type, std::move(body));
+  frame::Response disk = Asset(type);
+  switch (OpenFromDisk(weblaw_dir, path, &disk)) {
+    case DiskResult::kFound: return disk;
     case DiskResult::kRefused: return PlainResponse(403, "Forbidden");
     case DiskResult::kAbsent: break;
   }

@@ -23,6 +23,8 @@ std::string CleanAssetPath(std::string_view encoded);
 
 // Answers GET/HEAD of /weblaw/<encoded>: 200 with the file, 400 for a refused path,
 // 403 for a type that is not served or a file outside the directory, 404 when none.
+// Only regular files are served (a FIFO or a directory counts as absent); a large
+// file comes open in Response::file, to be streamed.
 frame::Response ServeAsset(const std::string& weblaw_dir, const GeneratedAssets& generated,
                            std::string_view encoded);
 

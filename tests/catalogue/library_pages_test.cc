@@ -176,18 +176,23 @@ TEST_F(Installation, FailedStartUpStoresAndShowsTheEngineError) {
   WriteSettings("", /*with_engine=*/false);
   SearchExtension& ext = Ext();
   const std::string gate = "<br>系统错误信息提示(check grant):";
+  // The stored text ends with the setup path (the log shows it); pages leave it out.
   EXPECT_EQ(ext.m_strStartupError, "引擎错误1连接数据库出错!(Net)" + dir_.string());
-  EXPECT_EQ(Run(ShowLibInfo), gate + "引擎错误1连接数据库出错!(Net)" + dir_.string() +
-                                  " ShowLibInfo Error<br> m_sErrorString=引擎错误2");
-  EXPECT_EQ(ext.m_strStartupError, "引擎错误2");
+  // An engine text with markup that names a directory of the installation.
+  const std::string engine_text = "<b>" + dir_.string() + "/lawfile</b>";
+  engine_.error_texts[1] = engine_text;
+  const std::string engine_text_shown = "&lt;b&gt;[安装目录]/lawfile&lt;/b&gt;";
+  EXPECT_EQ(Run(ShowLibInfo), gate + "引擎错误1连接数据库出错!(Net)" +
+                                  " ShowLibInfo Error<br> m_sErrorString=" + engine_text_shown);
+  EXPECT_EQ(ext.m_strStartupError, engine_text);
   // ShowWebNav writes the same words.
-  EXPECT_EQ(Run(ShowWebNav), gate + "引擎错误2 ShowLibInfo Error<br> m_sErrorString=引擎错误3");
+  EXPECT_EQ(Run(ShowWebNav), gate + engine_text_shown + " ShowLibInfo Error<br> m_sErrorString=引擎错误3");
   EXPECT_EQ(ext.m_strStartupError, "引擎错误3");
 }
 
 TEST_F(Installation, GatedPagesStopOnFailedStartUp) {
   WriteSettings("", /*with_engine=*/false);
-  std::string gate = "<br>系统错误信息提示(check grant):" + Ext().m_strStartupError;
+  std::string gate = "<br>系统错误信息提示(check grant):引擎错误1连接数据库出错!(Net)";
   EXPECT_EQ(Run(ShowComplexSearchForm, std::string("chl")), gate);
   EXPECT_EQ(Run(LibNavInComplex, std::string("chl")), gate);
   EXPECT_EQ(Run(NavInList, std::string_view("Db=chl")), gate);

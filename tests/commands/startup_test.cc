@@ -92,7 +92,8 @@ TEST_F(StartupTest, FailedInitRecordsTheErrorAndGatesCommands) {
     EXPECT_EQ(engine_.open_connections(), 0);
     EXPECT_EQ(ext.m_strFilterPath, "/srv/law/weblaw/filter.txt");
     bool go_on = true;
-    EXPECT_EQ(Gate(ext, &go_on), std::string(kGate) + expected);
+    // The page leaves the setup path out; the log shows the stored text.
+    EXPECT_EQ(Gate(ext, &go_on), std::string(kGate) + engine_.error_texts.back() + "连接数据库出错!(Net)");
     EXPECT_FALSE(go_on);
     // Default is not gated.
     Request request;
@@ -126,6 +127,37 @@ TEST_F(StartupTest, RefusedConnectAndMissingSettings) {
   SearchExtension rooted(root, none);
   EXPECT_EQ(rooted.m_strStartupError, "");
   EXPECT_EQ(rooted.m_engine.m_hConnection, root.connection);
+}
+
+TEST_F(StartupTest, PagesShowErrorTextsWithoutTheSetupPathAndEscaped) {
+  struct Case {
+    std::string setup_path;
+    std::string error;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"/srv/law", "引擎目录不存在: /srv/law/lawfile连接数据库出错!(Net)/srv/law",
+       "引擎目录不存在: [安装目录]/lawfile连接数据库出错!(Net)"},
+      {"/srv/law/", "引擎目录不存在: /srv/law/lawfile连接数据库出错!(Net)/srv/law/",
+       "引擎目录不存在: [安装目录]/lawfile连接数据库出错!(Net)"},
+      {"/srv/law", "<script>alert(\"/srv/law\")</script>&",
+       "&lt;script&gt;alert(&quot;[安装目录]&quot;)&lt;/script&gt;&amp;"},
+      {"", "无效的引擎连接连接数据库出错!(Net)", "无效的引擎连接连接数据库出错!(Net)"},
+      {"/", "引擎目录不存在: /lawfile", "引擎目录不存在: /lawfile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setup_path + " " + c.error);
+    WriteSettings("edn15setuppath=" + c.setup_path + "\r\n");
+    Settings settings(path_);
+    SearchExtension ext(engine_, settings);
+    EXPECT_EQ(ext.ErrorForPage(c.error), c.shown);
+    {
+      std::lock_guard<std::mutex> lock(ext.m_lock);
+      ext.m_strStartupError = c.error;
+    }
+    bool go_on = true;
+    EXPECT_EQ(Gate(ext, &go_on), std::string(kGate) + c.shown);
+  }
 }
 
 TEST_F(StartupTest, ErrorTextOfOneCharacterPassesTheGate) {

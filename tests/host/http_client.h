@@ -15,8 +15,9 @@ struct HttpReply {
 
 class HttpConnection {
  public:
-  // Connects to 127.0.0.1:`port`; every read waits at most `timeout_ms`.
-  HttpConnection(int port, int timeout_ms = 10000);
+  // Connects to 127.0.0.1:`port` from the loopback address `from` (127.0.0.1 when
+  // empty); every read waits at most `timeout_ms`.
+  HttpConnection(int port, int timeout_ms = 10000, const std::string& from = "");
   ~HttpConnection();
   HttpConnection(const HttpConnection&) = delete;
   HttpConnection& operator=(const HttpConnection&) = delete;

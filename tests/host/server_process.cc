@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ int RunToEnd(const std::vector<std::string>& args) {
 
 }  // namespace
 
-ServerProcess::ServerProcess(const std::string& extra_settings) {
+ServerProcess::ServerProcess(const std::string& extra_settings, unsigned open_files) {
   static int counter = 0;
   dir_ = (fs::temp_directory_path() /
           ("lawsearch_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
@@ -53,6 +54,10 @@ ServerProcess::ServerProcess(const std::string& extra_settings) {
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(log_fd, 2);
+    if (open_files != 0) {
+      struct rlimit limit {open_files, open_files};
+      ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
     std::string settings = dir_ + "/settings.ini";
     ::execl(LAWSEARCH_BINARY, LAWSEARCH_BINARY, "serve", "--settings", settings.c_str(), "--listen",
             "127.0.0.1:0", "--threads", "4", static_cast<char*>(nullptr));

@@ -9,8 +9,9 @@ namespace lawsearch::testing {
 
 class ServerProcess {
  public:
-  // `extra_settings`: further "edn15name=value" lines for the settings file.
-  explicit ServerProcess(const std::string& extra_settings = "");
+  // `extra_settings`: further "edn15name=value" lines for the settings file;
+  // `open_files`: when not 0, the server's limit of open descriptors.
+  explicit ServerProcess(const std::string& extra_settings = "", unsigned open_files = 0);
   ~ServerProcess();  // SIGKILL when still running
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

@@ -1,5 +1,6 @@
 // End-to-end: `lawsearch serve` on a demo installation, spoken to over HTTP.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -20,7 +22,7 @@ namespace {
 constexpr const char* kModule = "/weblaw/lexora.dll";
 constexpr const char* kTitle = "Default MFC Web Server Extension";
 // Short timeouts keep the timeout tests quick.
-constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=3\r\n";
+constexpr const char* kQuickTimeouts = "edn15headertimeout=1\r\nedn15idletimeout=3\r\nedn15stopgrace=3\r\n";
 
 std::string Setting(const std::string& settings_path, const std::string& name) {
   std::ifstream in(settings_path);
@@ -82,6 +84,11 @@ TEST_F(ServerTest, AnswersDefaultAssetsAndErrors) {
     EXPECT_EQ(reply.status, 200);
     EXPECT_TRUE(reply.body == big) << reply.body.size();
     EXPECT_EQ(c.Get(kModule).status, 200);
+    ASSERT_TRUE(c.Send("HEAD /weblaw/big.js HTTP/1.1\r\nHost: x\r\n\r\n"));
+    reply = c.Read(/*head=*/true);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.headers["content-length"], std::to_string(big.size()));
+    EXPECT_EQ(c.Get(kModule).status, 200);  // no body bytes came after the HEAD answer
   }
 
   // Two requests in one packet are answered in order.
@@ -158,6 +165,9 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndGoesOn) {
   std::string big_chunked = std::string("POST ") + kModule + host + "Transfer-Encoding: chunked\r\n\r\n";
   for (int i = 0; i < 12; ++i) big_chunked += "20000\r\n" + std::string(0x20000, 'a') + "\r\n";
   big_chunked += "0\r\n\r\n";
+  const std::string post = std::string("POST ") + kModule + host;
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  const std::string chunked = "Transfer-Encoding: chunked\r\n";
   const Case cases[] = {
       {"garbage", "GARBAGE\r\n\r\n", 400},
       {"HTTP/0.9", "GET /\r\n\r\n", 400},
@@ -177,12 +187,33 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndGoesOn) {
       {"chunked body over 1 MiB", big_chunked, 413},
       {"cut off body", std::string("POST ") + kModule + host + "Content-Length: 10\r\n\r\nabc", 0},
       {"cut off header", std::string("GET ") + kModule + " HTTP/1.1\r\nHo", 0},
+      {"HTTP/1.1 without Host", std::string("GET ") + kModule + " HTTP/1.1\r\n\r\n", 400},
+      {"two Host fields", std::string("GET ") + kModule + host + "Host: y\r\n\r\n", 400},
+      {"gzip coding", post + "Transfer-Encoding: gzip\r\n\r\nabc", 400},
+      {"gzip then chunked", post + "Transfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", 400},
+      {"chunked twice in one field", post + "Transfer-Encoding: chunked, chunked\r\n\r\n0\r\n\r\n", 400},
+      {"chunked in two fields", post + chunked + chunked + "\r\n0\r\n\r\n", 400},
+      {"gzip field and chunked field", post + "Transfer-Encoding: gzip\r\n" + chunked + "\r\n0\r\n\r\n", 400},
+      {"chunked with a length", post + chunked + "Content-Length: 3\r\n\r\n0\r\n\r\n", 400},
+      {"chunked with a parameter", post + "Transfer-Encoding: chunked;x=1\r\n\r\n0\r\n\r\n", 400},
+      {"empty coding", post + "Transfer-Encoding: \r\n\r\n", 400},
+      {"unknown coding", post + "Transfer-Encoding: frobnicate\r\n\r\nabc", 501},
+      {"unknown coding before chunked", post + "Transfer-Encoding: br, chunked\r\n\r\n0\r\n\r\n", 501},
+      {"trailer of 17 KiB", post + chunked + "\r\n3\r\nabc\r\n0\r\nX-T: " + std::string(17 * 1024, 'a') + "\r\n\r\n",
+       431},
+      {"trailer of 1 MiB", post + chunked + "\r\n0\r\nX-T: " + std::string(1024 * 1024, 'a') + "\r\n\r\n", 431},
+      {"chunk extension of 17 KiB", post + chunked + "\r\n3;x=" + std::string(17 * 1024, 'a') + "\r\nabc\r\n0\r\n\r\n",
+       431},
       // Within the limits.
       {"request line of 31 KiB", std::string(kModule) + "?Default&x=" + std::string(31 * 1024, 'a'), 200},
       {"headers of 15 KiB", std::string("GET ") + kModule + host + "X-A: " + std::string(15 * 1024, 'a') + "\r\n\r\n",
        200},
       {"body of 1 MiB", std::string("POST ") + kModule + host + "Content-Type: application/x-www-form-urlencoded\r\n" +
                             "Content-Length: 1048576\r\n\r\n" + std::string(1048576, 'a'),
+       200},
+      {"HTTP/1.0 without Host", std::string("GET ") + kModule + " HTTP/1.0\r\n\r\n", 200},
+      {"chunked body with a small trailer", post + form + "Transfer-Encoding: Chunked\r\n\r\n17\r\n" +
+                                                "MfcISAPICommand=Default\r\n0\r\nX-T: 1\r\n\r\n",
        200},
   };
   for (const Case& c : cases) {
@@ -198,6 +229,11 @@ TEST_F(ServerTest, RefusesMalformedAndOversizedRequestsAndGoesOn) {
     // Status 0: the client leaves mid-request.
   }
   EXPECT_TRUE(StillAnswers());
+  // Each refusal has its line in the log.
+  EXPECT_EQ(server_->Stop(SIGTERM), 0);
+  std::string log = server_->output();
+  EXPECT_NE(log.find("\"- -\" 431"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"- -\" 501"), std::string::npos) << log;
 }
 
 // Mutations of well-formed requests (bytes changed, inserted, cut), each on its own
@@ -207,7 +243,7 @@ TEST_F(ServerTest, SurvivesMutatedRequests) {
       std::string("GET ") + kModule + "?Default&a=1 HTTP/1.1\r\nHost: x\r\nCookie: k=v\r\n\r\n",
       std::string("POST ") + kModule + " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
           "Content-Length: 27\r\n\r\nMfcISAPICommand=Default&x=1",
-      std::string("POST ") + kModule + " HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
+      std::string("POST ") + kModule + " HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n0\r\n\r\n",
       "GET /weblaw/lexora.css HTTP/1.0\r\nConnection: keep-alive\r\n\r\n",
   };
   std::uint32_t state = 12345;
@@ -249,11 +285,12 @@ TEST_F(ServerTest, TimesOutSlowAndIdleClients) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   ASSERT_TRUE(slow.Send("Host: x\r\n"));  // still trickling: the header timeout runs on
   EXPECT_TRUE(slow.ClosedWithin(4000));
+  // A connection that never sends a byte has the header timeout from its accept on.
+  EXPECT_TRUE(silent.ClosedWithin(4000));
   auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(900));
   EXPECT_LT(took, std::chrono::milliseconds(2800));  // before the idle timeout
   EXPECT_TRUE(idle.ClosedWithin(4000));
-  EXPECT_TRUE(silent.ClosedWithin(4000));
   EXPECT_TRUE(StillAnswers());
 }
 
@@ -275,6 +312,115 @@ TEST_F(ServerTest, StopsCleanlyOnSigtermAfterTheAnswersInFlight) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(open_idle.ClosedWithin(1000));
   EXPECT_NE(server_->output().find("lawsearch: stopped"), std::string::npos);
+}
+
+// A client that stops reading holds its download past the stop grace: the server
+// abandons it and still ends cleanly.
+TEST_F(ServerTest, AbandonsADownloadThatOutlastsTheStopGrace) {
+  std::ofstream(server_->setup_dir() + "/weblaw/huge.css", std::ios::binary) << std::string(48 * 1024 * 1024, 'z');
+  HttpConnection stalled(port_);
+  ASSERT_TRUE(stalled.Send("GET /weblaw/huge.css HTTP/1.1\r\nHost: x\r\n\r\n"));
+  // The access log has the line once the answer is under way.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server_->output().find("\"GET /weblaw/huge.css\" 200") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_NE(server_->output().find("\"GET /weblaw/huge.css\" 200"), std::string::npos) << server_->output();
+  server_->Signal(SIGTERM);
+  int status = server_->Wait(3000 + 5000);  // the stop grace, and time to exit
+  ASSERT_NE(status, -1) << "still running";
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(server_->output().find("lawsearch: stopped"), std::string::npos);
+}
+
+// A FIFO is no file to serve, and opening one never holds a worker (it would wait for
+// a writer for good, and the process would outlive SIGTERM).
+TEST_F(ServerTest, FifoUnderWeblawIsNotServedAndSigtermStillStops) {
+  std::string fifo = server_->setup_dir() + "/weblaw/stuck.css";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  HttpConnection c(port_, 5000);
+  EXPECT_EQ(c.Get("/weblaw/stuck.css").status, 404);
+  EXPECT_EQ(c.Get(kModule).status, 200);
+  HttpConnection waiting(port_, 5000);
+  ASSERT_TRUE(waiting.Send("GET /weblaw/stuck.css HTTP/1.1\r\nHost: x\r\n\r\n"));
+  EXPECT_EQ(waiting.Read().status, 404);
+  server_->Signal(SIGTERM);
+  int status = server_->Wait(3000 + 2000);  // the stop grace, and time to exit
+  ASSERT_NE(status, -1) << "still running";
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// Connections that never send a byte, from one address, far more than the server has
+// descriptors for: the server keeps its share for others, so a request from another
+// address is answered at once; the flood ends with the test.
+TEST(ConnectionLimits, SilentFloodFromOneAddressLeavesOthersServed) {
+  constexpr int kFlood = 300;
+  // Defaults from 256 descriptors: 128 connections, 64 per client.
+  ServerProcess server("edn15headertimeout=30\r\n", /*open_files=*/256);
+  ASSERT_TRUE(server.started()) << server.output();
+  std::vector<std::unique_ptr<HttpConnection>> flood;
+  for (int i = 0; i < kFlood; ++i) {
+    flood.push_back(std::make_unique<HttpConnection>(server.port(), 1000, "127.0.0.1"));
+    ASSERT_TRUE(flood.back()->ok()) << i;
+  }
+  auto start = std::chrono::steady_clock::now();
+  HttpConnection other(server.port(), /*timeout_ms=*/1000, "127.0.0.2");
+  HttpReply reply = other.Get(kModule);
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+  // The flooding address gets no further connection while its own are open.
+  HttpConnection more(server.port(), 1000, "127.0.0.1");
+  EXPECT_TRUE(more.ClosedWithin(5000));
+  EXPECT_EQ(other.Get(kModule).status, 200);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  std::string log = server.output();
+  EXPECT_NE(log.find("connection limit reached: 64 connections open from 127.0.0.1; refusing a new one"),
+            std::string::npos)
+      << log;
+  // Not a line per refused connection.
+  std::size_t lines = CountOf(log, "connection limit reached");
+  EXPECT_GE(lines, 1u);
+  EXPECT_LT(lines, 10u);
+}
+
+TEST(ConnectionLimits, CapsInAllAndPerClientRefuseOnlyTheNewest) {
+  ServerProcess server("edn15maxconnections=6\r\nedn15maxclientconnections=3\r\nedn15headertimeout=30\r\n");
+  ASSERT_TRUE(server.started()) << server.output();
+  HttpConnection kept(server.port(), 5000, "127.0.0.2");
+  EXPECT_EQ(kept.Get(kModule).status, 200);
+  std::vector<std::unique_ptr<HttpConnection>> silent;
+  for (int i = 0; i < 3; ++i) silent.push_back(std::make_unique<HttpConnection>(server.port(), 5000, "127.0.0.1"));
+  // A fourth from the same address passes its limit (the header timeout is far off).
+  HttpConnection fourth(server.port(), 5000, "127.0.0.1");
+  EXPECT_TRUE(fourth.ClosedWithin(5000));
+  for (int i = 0; i < 2; ++i) silent.push_back(std::make_unique<HttpConnection>(server.port(), 5000, "127.0.0.3"));
+  // Six open: a new address is refused too.
+  HttpConnection seventh(server.port(), 5000, "127.0.0.4");
+  EXPECT_TRUE(seventh.ClosedWithin(5000));
+  // What is open goes on being served.
+  EXPECT_EQ(kept.Get(kModule).status, 200);
+  for (auto& c : silent) EXPECT_FALSE(c->ClosedWithin(100));
+  // When one goes, a new connection gets its place.
+  silent.pop_back();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  HttpReply reply;
+  while (reply.status == 0 && std::chrono::steady_clock::now() < deadline) {
+    reply = HttpConnection(server.port(), 5000, "127.0.0.4").Get(kModule);
+  }
+  EXPECT_EQ(reply.status, 200);
+  EXPECT_EQ(server.Stop(SIGTERM), 0);
+  EXPECT_NE(server.output().find("connection limit reached: 3 connections open from 127.0.0.1; refusing a new one"),
+            std::string::npos)
+      << server.output();
 }
 
 }  // namespace

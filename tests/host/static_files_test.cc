@@ -1,5 +1,6 @@
 #include "host/static_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,36 @@ TEST_F(StaticFilesTest, RefusesTraversalTemplatesAndOtherFiles) {
     EXPECT_EQ(r.body.find("secret"), std::string::npos);
     EXPECT_EQ(r.body.find("outside weblaw"), std::string::npos);
   }
+}
+
+// Only regular files are served, and opening anything else never waits.
+TEST_F(StaticFilesTest, FifosAndDirectoriesCountAsAbsent) {
+  ASSERT_EQ(::mkfifo((weblaw_ / "stuck.css").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((weblaw_ / "lexora.js").c_str(), 0600), 0);  // shadows a built-in copy
+  fs::create_directories(weblaw_ / "dir.css");
+  EXPECT_EQ(Get("stuck.css").status, 404);
+  EXPECT_EQ(Get("dir.css").status, 404);
+  auto builtin = resources::Find("weblaw/lexora.js");
+  ASSERT_TRUE(builtin.has_value());
+  EXPECT_EQ(Get("lexora.js").body, *builtin);
+}
+
+// A large file is not read: the response carries it open, to be streamed.
+TEST_F(StaticFilesTest, LargeFilesComeOpenInsteadOfRead) {
+  std::string big(300 * 1024, 'b');
+  big[12345] = 'x';
+  Write(weblaw_ / "big.js", big);
+  frame::Response r = Get("big.js");
+  EXPECT_EQ(r.status, 200);
+  EXPECT_EQ(r.headers.at(0).second, "application/javascript; charset=GBK");
+  EXPECT_TRUE(r.body.empty());
+  ASSERT_NE(r.file, nullptr);
+  ASSERT_EQ(r.file->size(), big.size());
+  std::string read(big.size(), '\0');
+  ASSERT_EQ(::pread(r.file->fd(), read.data(), read.size(), 0), static_cast<ssize_t>(big.size()));
+  EXPECT_TRUE(read == big);
+  // A small one is read whole.
+  EXPECT_EQ(Get("lexora.css").file, nullptr);
 }
 
 TEST_F(StaticFilesTest, FallsBackToTheBuiltInCopy) {

@@ -34,7 +34,7 @@ void ReportEngineError(frame::SearchExtension& ext, frame::Context& ctx) {
   }
   ctx.Write(" ShowLibInfo Error<br>");
   ctx.Write(" m_sErrorString=");
-  ctx.Write(error);
+  ctx.Write(ext.ErrorForPage(error));
 }
 
 void ShowVersionPage(frame::SearchExtension& ext, frame::Context& ctx, std::string_view template_name) {
