@@ -1,5 +1,9 @@
 #include "engine/registry.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include "engine/error_texts.h"
 #include "engine/files.h"
 #include "engine/schema.h"
@@ -16,10 +20,17 @@ const RegistryEntry* Registry::Find(std::string_view name) const {
 
 std::string RegistryPath(const std::string& engine_dir) { return engine_dir + "/tables.txt"; }
 
-Registry ReadRegistry(const std::string& engine_dir) {
+Registry ReadRegistry(const std::string& engine_dir, bool* read) {
   Registry registry;
   std::string text;
-  if (!ReadWholeFile(RegistryPath(engine_dir), &text)) return registry;
+  const std::string path = RegistryPath(engine_dir);
+  if (read) *read = true;
+  if (!ReadWholeFile(path, &text)) {
+    // No file is an empty registry; a file that is there but cannot be read is not.
+    struct stat st;
+    if (read) *read = ::stat(path.c_str(), &st) != 0 && errno == ENOENT;
+    return registry;
+  }
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
@@ -65,7 +76,13 @@ bool ChangeRegistry(const std::string& engine_dir, std::string* error, Change ch
     *error = "表登记文件被占用，请稍后再试";
     return false;
   }
-  Registry registry = ReadRegistry(engine_dir);
+  bool read = false;
+  Registry registry = ReadRegistry(engine_dir, &read);
+  if (!read) {
+    // Writing back what could be read would drop every table of the registry.
+    *error = "无法读取表登记文件";
+    return false;
+  }
   if (!change(registry)) return false;
   std::string text;
   for (const RegistryEntry& e : registry.entries) {

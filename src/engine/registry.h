@@ -21,8 +21,9 @@ struct Registry {
 };
 
 std::string RegistryPath(const std::string& engine_dir);
-// Reads the registry; a missing file is an empty registry.
-Registry ReadRegistry(const std::string& engine_dir);
+// Reads the registry; a missing file is an empty registry. `read` (when given) is false
+// when the file is there but could not be read.
+Registry ReadRegistry(const std::string& engine_dir, bool* read = nullptr);
 // Adds `entry` under the registry lock (read, add, atomic rewrite). False + error text
 // when the name is taken or the file cannot be written.
 bool AddRegistryEntry(const std::string& engine_dir, const RegistryEntry& entry, std::string* error);

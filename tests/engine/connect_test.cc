@@ -7,6 +7,7 @@
 
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
+#include "engine/registry.h"
 #include "engine/schema.h"
 #include "engine_dir.h"
 
@@ -136,6 +137,21 @@ TEST(EngineAdmin, RemovedTablesLeaveRegistryAndDisk) {
   EXPECT_TRUE(TableExists(dir.path(), "chl"));
   EXPECT_TRUE(TableExists(dir.path(), "all"));
   EXPECT_TRUE(CreateTable(dir.path(), "fnl", schema, &error)) << error;
+}
+
+TEST(EngineAdmin, ARegistryThatCannotBeReadIsNotWrittenOver) {
+  TempEngineDir dir;
+  Schema schema;
+  std::string error;
+  ASSERT_TRUE(ParseSchema("唯一标志:number:key\n", &schema, &error));
+  // A registry that is there but fails to read (here: a folder in its place).
+  std::filesystem::create_directory(RegistryPath(dir.path()));
+  bool read = true;
+  EXPECT_TRUE(ReadRegistry(dir.path(), &read).entries.empty());
+  EXPECT_FALSE(read);
+  EXPECT_FALSE(CreateTable(dir.path(), "chl", schema, &error));
+  EXPECT_EQ(error, "无法读取表登记文件");
+  EXPECT_TRUE(std::filesystem::is_directory(RegistryPath(dir.path())));
 }
 
 }  // namespace
