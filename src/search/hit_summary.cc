@@ -1,6 +1,7 @@
 #include "search/hit_summary.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "text/ascii_case.h"
