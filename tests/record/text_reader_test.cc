@@ -1,0 +1,142 @@
+// The record text reader over the real engine: by Gid unmarked, from a held result set
+// with the set's full-text keywords marked, failure texts; and over a scripted engine:
+// the sets it opens itself released on every path.
+#include "record/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "library_engine.h"
+#include "record/field_readers.h"
+#include "scripted_engine.h"
+
+namespace lawsearch::record {
+namespace {
+
+using testing::LibraryEngine;
+using testing::ScriptedConnection;
+using testing::ScriptedEngine;
+
+// The mark of occurrence `n` of keyword number `k`, linking to occurrence `next`.
+std::string Mark(std::string_view keyword, int k, int n, int next,
+                 std::string_view open = "<font color=#ff0000>", std::string_view close = "</font>") {
+  auto name = [&](int i) { return k == 0 ? "m_font_" + std::to_string(i) : "m_" + std::to_string(k) + "_" + std::to_string(i); };
+  return "<a name=" + name(n) + "></a><a href=#" + name(next) + ">" + std::string(open) + std::string(keyword) +
+         std::string(close) + "</a>";
+}
+
+std::string FailureScript(std::string_view reason) {
+  return "<script language=javascript>m_ErrorInfo=\"查询失败:.原因:" + std::string(reason) + "系统将退出\";</script>";
+}
+
+class TextReader : public LibraryEngine {
+ protected:
+  void SetUp() override {
+    Open({"chl", "fnl"});
+    Append("chl", "唯一标志=5\n法规标题=中华人民共和国合同法\n全文=合同违约。<br>合同");
+    Append("chl", "唯一标志=6\n法规标题=劳动合同法\n全文=劳动合同");
+  }
+  RecordText Read(std::string_view library, int position, std::int32_t gid, engine::Handle set) {
+    return ReadRecordText(connection_, toolkit_, library, position, gid, set);
+  }
+};
+
+TEST_F(TextReader, ByGidReadsTheRecordUnmarked) {
+  RecordText read = Read("chl", 1, 5, 0);
+  EXPECT_EQ(read.text, "合同违约。<br>合同");
+  EXPECT_EQ(read.records, 1);
+  EXPECT_EQ(read.gid, "5");
+
+  read = Read("chl", 0, 7, 0);
+  EXPECT_EQ(read.text, kEmptyResultText);
+  EXPECT_EQ(read.records, 0);
+  EXPECT_EQ(read.gid, "");
+}
+
+TEST_F(TextReader, FromAHeldSetMarksItsFullTextKeywords) {
+  engine::Handle set = Search("chl", "全文=合同 and 违约");
+  RecordText read = Read("chl", 0, 0, set);
+  EXPECT_EQ(read.text, Mark("合同", 0, 0, 1) + Mark("违约", 3, 0, 0) + "。<br>" + Mark("合同", 0, 1, 0));
+  EXPECT_EQ(read.records, 1);
+  EXPECT_EQ(read.gid, "5");
+  // The set stays open for the page that holds it.
+  engine::ResultInfo info;
+  std::string expression;
+  EXPECT_EQ(engine_->ReopenResult(set, &info, &expression), 0);
+
+  // A position beyond the set's records reads its first record.
+  set = Search("chl", "全文=合同");
+  EXPECT_EQ(Read("chl", 1, 0, set).text, "劳动" + Mark("合同", 0, 0, 0));
+  for (int position : {2, 99, -1}) {
+    read = Read("chl", position, 0, set);
+    EXPECT_EQ(read.gid, "5") << position;
+    EXPECT_EQ(read.records, 2) << position;
+  }
+
+  // No full-text condition: nothing to mark.
+  set = Search("chl", "法规标题=%合同%");
+  EXPECT_EQ(Read("chl", 0, 0, set).text, "合同违约。<br>合同");
+}
+
+TEST_F(TextReader, MarksTakeTheColourSetting) {
+  engine::Handle set = Search("chl", "全文=劳动");
+  SetSetting("fontcolor", "FFFFFF");
+  EXPECT_EQ(Read("chl", 0, 0, set).text,
+            Mark("劳动", 0, 0, 0, "<font color=#ffffff><span style=\"background-color: #000080\">", "</span></font>") +
+                "合同");
+  SetSetting("fontcolor", "0000FF");
+  EXPECT_EQ(Read("chl", 0, 0, set).text, Mark("劳动", 0, 0, 0, "<font color=#0000ff>") + "合同");
+}
+
+TEST_F(TextReader, AFailedSearchOrAGoneSetGivesTheFailureScript) {
+  EXPECT_EQ(Read("nosuch", 0, 5, 0).text, FailureScript("表 nosuch 不存在"));
+  engine::Handle set = Search("chl", "全文=合同");
+  engine_->FreeResult(set);
+  RecordText read = Read("chl", 0, 0, set);
+  EXPECT_EQ(read.text, FailureScript("检索结果已失效，请重新检索"));
+  EXPECT_EQ(read.records, 0);
+  // The engine's text cannot end the script string or the script.
+  read = Read("a\"b</script>", 0, 5, 0);
+  const std::string_view start = "<script language=javascript>m_ErrorInfo=\"", end = "\";</script>";
+  ASSERT_TRUE(read.text.starts_with(start) && read.text.ends_with(end)) << read.text;
+  std::string value = read.text.substr(start.size(), read.text.size() - start.size() - end.size());
+  EXPECT_NE(value.find("a\\\"b<\\/script>"), std::string::npos) << read.text;
+  EXPECT_EQ(value.find("</"), std::string::npos) << read.text;
+  for (std::size_t q = value.find('"'); q != std::string::npos; q = value.find('"', q + 1)) {
+    EXPECT_EQ(value[q - 1], '\\') << read.text;
+  }
+}
+
+TEST(TextReaderPaths, ReleasesTheSetItOpensOnEveryPath) {
+  std::string long_text(3000, 'x');
+  ScriptedEngine fake;
+  fake.fail_from_offset = 2000;
+  fake.tables = {{"chl", 1, "", {}, {{{"唯一标志", "5"}, {"全文", "合同"}}}},
+                 {"lar", 0, "", {}, {}},
+                 {"cas", 1, "", {}, {{{"唯一标志", "5"}, {"全文", long_text}}}},
+                 {"fnl", 1, "", {}, {{{"全文", "无标志"}}}}};
+  ScriptedConnection c(fake);
+  frame::Settings settings("");
+  frame::SearchToolkit toolkit(settings);
+  struct Case {
+    const char* library;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"chl", "合同"},
+      {"lar", std::string(kEmptyResultText)},
+      {"cas", std::string(kReadErrorText)},  // the text's second piece fails
+      {"fnl", std::string(kReadErrorText)},  // the record has no 唯一标志
+  };
+  for (const Case& k : cases) {
+    EXPECT_EQ(ReadRecordText(c.connection, toolkit, k.library, 0, 5, 0).text, k.text) << k.library;
+    EXPECT_EQ(fake.open_results(), 0u) << k.library;
+  }
+  // A set given by handle is the caller's and stays open.
+  engine::ResultInfo info;
+  engine::Handle set = fake.Search(c.connection.m_hConnection, &info, "chl", "", "");
+  EXPECT_EQ(ReadRecordText(c.connection, toolkit, "chl", 0, 0, set).text, "合同");
+  EXPECT_EQ(fake.open_results(), 1u);
+}
+
+}  // namespace
+}  // namespace lawsearch::record
