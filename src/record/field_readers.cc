@@ -6,25 +6,9 @@
 #include "engine/result_guard.h"
 #include "frame/text_routines.h"
 #include "text/ascii_case.h"
-#include "text/gbk.h"
 
 namespace lawsearch::record {
 namespace {
-
-// The bytes of a piece to keep: a piece that filled its buffer and ends in a lead byte
-// standing alone was cut inside a character, whose first byte goes to the next piece.
-std::size_t WholePiece(std::string_view piece) {
-  if (piece.size() >= static_cast<std::size_t>(kReadPieceBytes) &&
-      text::IsLeadByte(static_cast<unsigned char>(piece.back())) && text::IsCharBoundary(piece, piece.size() - 1)) {
-    return piece.size() - 1;
-  }
-  return piece.size();
-}
-
-// The piece the engine says it read: at most `count` bytes of what it handed over.
-std::string_view PieceRead(const std::string& piece, int count) {
-  return std::string_view(piece).substr(0, std::min(piece.size(), static_cast<std::size_t>(count)));
-}
 
 // The whole value, in pieces from the offset reached so far until a piece of 0 bytes.
 bool ReadWhole(engine::Engine& engine, engine::Handle result, std::string_view column, int record,
@@ -34,13 +18,12 @@ bool ReadWhole(engine::Engine& engine, engine::Handle result, std::string_view c
     int count = engine.ReadFieldPart(result, &piece, record, column, static_cast<std::int64_t>(value->size()),
                                      kReadPieceBytes);
     if (count == 0) return true;
-    std::string_view read = count > 0 ? PieceRead(piece, count) : std::string_view();
-    std::size_t keep = WholePiece(read);
+    std::size_t keep = PieceBytesToKeep(piece, count);
     if (keep == 0) {  // an error, or a count the engine did not hand over
       value->clear();
       return false;
     }
-    value->append(read.substr(0, keep));
+    value->append(piece, 0, keep);
   }
 }
 
@@ -49,8 +32,7 @@ bool ReadOnePiece(engine::Engine& engine, engine::Handle result, std::string_vie
   std::string piece;
   int count = engine.ReadField(result, &piece, record, column, kReadPieceBytes);
   if (count < 0) return false;
-  std::string_view read = PieceRead(piece, count);
-  value->assign(read.substr(0, WholePiece(read)));
+  value->assign(piece, 0, PieceBytesToKeep(piece, count));
   return true;
 }
 
@@ -98,7 +80,7 @@ std::string ReadFieldByGid(const frame::EngineConnection& connection, std::int32
   const std::string expression = std::string(catalogue::kGidColumn) + "=" + std::to_string(gid);
   std::string value;
   if (ReadFirstMatch(connection, library, expression, code, &value) == Outcome::kReadError) {
-    return std::string(kReadErrorText);
+    return std::string(kReadFailed);
   }
   return value;
 }

@@ -10,14 +10,10 @@
 
 #include "engine/engine.h"
 #include "frame/extension.h"
+#include "record/field_pieces.h"
+#include "record/read_failures.h"
 
 namespace lawsearch::record {
-
-// The largest piece one field read asks for.
-inline constexpr int kReadPieceBytes = 1023;
-
-// What a reader gives in place of a value that cannot be read.
-inline constexpr std::string_view kReadErrorText = "数据长度过大或此数据不存在，读数据出错!";
 
 // Field `column` of record `record` (from 0) of the open result set `result`, read as
 // `kind` prescribes, into *value (the stored value as it is, codes untranslated). False
@@ -29,7 +25,7 @@ bool ReadRecordField(engine::Engine& engine, engine::Handle result, std::string_
 
 // Field `code` (compared without ASCII case) of the record whose 唯一标志 is `gid`, in
 // the library that the Gid's top byte names. Empty when there is no such library, field
-// or record; kReadErrorText when the value cannot be read.
+// or record; kReadFailed when the value cannot be read.
 std::string ReadFieldByGid(const frame::EngineConnection& connection, std::int32_t gid, std::string_view code);
 
 // Field `code` of the first record of `library` that matches `expression`. Empty when

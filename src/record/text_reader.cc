@@ -18,7 +18,7 @@ namespace {
 constexpr int kErrorTextBytes = 256;
 
 std::string SearchFailedScript(std::string_view error) {
-  return "<script language=javascript>m_ErrorInfo=\"查询失败:" +
+  return "<script language=javascript>m_ErrorInfo=\"" + std::string(kSearchFailed) + ":" +
          frame::EscapeScriptString(".原因:" + std::string(error) + "系统将退出") + "\";</script>";
 }
 
@@ -59,7 +59,7 @@ RecordText ReadRecordText(const frame::EngineConnection& connection, const frame
   }
   out.records = info.records;
   if (info.records <= 0) {
-    out.text = kEmptyResultText;
+    out.text = kResultEmpty;
     return out;
   }
   const int record = result_set != 0 && position >= 0 && position < info.records ? position : 0;
@@ -67,7 +67,7 @@ RecordText ReadRecordText(const frame::EngineConnection& connection, const frame
   engine.PrepareHits(result, catalogue::kTextColumn);
   if (!ReadRecordField(engine, result, catalogue::kKindInt, catalogue::kGidColumn, record, &out.gid) ||
       !ReadRecordField(engine, result, catalogue::kKindText, catalogue::kTextColumn, record, &out.text)) {
-    out.text = kReadErrorText;
+    out.text = kReadFailed;
     return out;
   }
 

@@ -8,16 +8,14 @@
 
 #include "engine/engine.h"
 #include "frame/extension.h"
+#include "record/read_failures.h"
 
 namespace lawsearch::record {
 
-// What a reader gives when the record's search finds nothing.
-inline constexpr std::string_view kEmptyResultText = "查询结果为空!";
-
 struct RecordText {
   // The record's HTML text, or a failure text that callers show in its place: a script
-  // that sets m_ErrorInfo when the search fails or the set is gone, kEmptyResultText
-  // when it finds nothing, kReadErrorText when the record cannot be read.
+  // that sets m_ErrorInfo when the search fails or the set is gone, kResultEmpty
+  // when it finds nothing, kReadFailed when the record cannot be read.
   std::string text;
   std::int32_t records = 0;  // records of the result set read from
   std::string gid;           // the record's 唯一标志, as stored

@@ -158,7 +158,7 @@ TEST(FieldPieces, AFailedPieceEndsTheReadWithAnEmptyValue) {
   EXPECT_EQ(value, "短");
   fake.FreeResult(set);
 
-  EXPECT_EQ(ReadFieldByGid(c.connection, 5, "fulltext"), kReadErrorText);
+  EXPECT_EQ(ReadFieldByGid(c.connection, 5, "fulltext"), kReadFailed);
   EXPECT_EQ(ReadFieldByQuery(c.connection, "唯一标志=5", "chl", "fulltext"), "");
   EXPECT_EQ(fake.open_results(), 0u);
 }
@@ -177,8 +177,8 @@ TEST(FieldPieces, ReadersReleaseTheirSetOnEveryPath) {
   const Case cases[] = {
       {5, "name", "合同法", "合同法"},
       {5, "sort_id", "01", "01"},
-      {5, "fulltext", kReadErrorText.data(), ""},  // the record lacks the column: a read error
-      {5, "fwzh", kReadErrorText.data(), ""},
+      {5, "fulltext", kReadFailed.data(), ""},  // the record lacks the column: a read error
+      {5, "fwzh", kReadFailed.data(), ""},
       {kFnlGid, "name", "", ""},  // no record
   };
   for (const Case& k : cases) {

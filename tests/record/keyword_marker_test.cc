@@ -4,18 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "marks.h"
+
 namespace lawsearch::record {
 namespace {
 
-const MarkTags kRed{"<font color=#ff0000>", "</font>"};
+using testing::Mark;
 
-// The mark of occurrence `n` of `keyword` linking to occurrence `next`, numbered as the
-// marker numbers keyword 0 (m_font_n) or keyword k (m_k_n).
-std::string Mark(std::string_view keyword, int k, int n, int next) {
-  auto name = [&](int i) { return k == 0 ? "m_font_" + std::to_string(i) : "m_" + std::to_string(k) + "_" + std::to_string(i); };
-  return "<a name=" + name(n) + "></a><a href=#" + name(next) + "><font color=#ff0000>" + std::string(keyword) +
-         "</font></a>";
-}
+const MarkTags kRed{"<font color=#ff0000>", "</font>"};
 
 TEST(KeywordMarker, MarksEveryOccurrenceAndBendsTheLastLinkBack) {
   struct Case {
@@ -31,7 +27,9 @@ TEST(KeywordMarker, MarksEveryOccurrenceAndBendsTheLastLinkBack) {
       {"three occurrences", "甲合同乙合同丙合同丁", "合同", 0,
        "甲" + Mark("合同", 0, 0, 1) + "乙" + Mark("合同", 0, 1, 2) + "丙" + Mark("合同", 0, 2, 0) + "丁"},
       {"one occurrence links to itself", "违约责任", "违约", 0, Mark("违约", 0, 0, 0) + "责任"},
-      {"a later keyword", "合同合同", "合同", 3, Mark("合同", 3, 0, 1) + Mark("合同", 3, 1, 0)},
+      {"a later keyword", "合同合同", "合同", 3,
+       "<a name=m_3_0></a><a href=#m_3_1><font color=#ff0000>合同</font></a>"
+       "<a name=m_3_1></a><a href=#m_3_0><font color=#ff0000>合同</font></a>"},
       {"a single Chinese character", "法与法", "法", 2, Mark("法", 2, 0, 1) + "与" + Mark("法", 2, 1, 0)},
       {"no overlap", "aaaa", "aa", 0, Mark("aa", 0, 0, 1) + Mark("aa", 0, 1, 0)},
       {"no occurrence", "合同法", "违约", 0, "合同法"},
@@ -54,7 +52,7 @@ TEST(KeywordMarker, MarksEveryOccurrenceAndBendsTheLastLinkBack) {
 
 TEST(KeywordMarker, ASecondKeywordLeavesTheMarksOfTheFirstAlone) {
   const std::string once = MarkKeyword("合同的font和color", "合同", kRed, 0);
-  ASSERT_EQ(once, Mark("合同", 0, 0, 0) + "的font和color");
+  ASSERT_EQ(once, "<a name=m_font_0></a><a href=#m_font_0><font color=#ff0000>合同</font></a>的font和color");
   // Words of the first mark's markup, marked only where the text itself has them.
   std::string twice = MarkKeyword(once, "font", kRed, 1);
   twice = MarkKeyword(twice, "color", kRed, 2);

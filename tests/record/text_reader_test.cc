@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "library_engine.h"
+#include "marks.h"
 #include "record/field_readers.h"
 #include "scripted_engine.h"
 
@@ -13,16 +14,9 @@ namespace lawsearch::record {
 namespace {
 
 using testing::LibraryEngine;
+using testing::Mark;
 using testing::ScriptedConnection;
 using testing::ScriptedEngine;
-
-// The mark of occurrence `n` of keyword number `k`, linking to occurrence `next`.
-std::string Mark(std::string_view keyword, int k, int n, int next,
-                 std::string_view open = "<font color=#ff0000>", std::string_view close = "</font>") {
-  auto name = [&](int i) { return k == 0 ? "m_font_" + std::to_string(i) : "m_" + std::to_string(k) + "_" + std::to_string(i); };
-  return "<a name=" + name(n) + "></a><a href=#" + name(next) + ">" + std::string(open) + std::string(keyword) +
-         std::string(close) + "</a>";
-}
 
 std::string FailureScript(std::string_view reason) {
   return "<script language=javascript>m_ErrorInfo=\"查询失败:.原因:" + std::string(reason) + "系统将退出\";</script>";
@@ -31,7 +25,7 @@ std::string FailureScript(std::string_view reason) {
 class TextReader : public LibraryEngine {
  protected:
   void SetUp() override {
-    Open({"chl", "fnl"});
+    Open({"chl", "fnl", "cas"});
     Append("chl", "唯一标志=5\n法规标题=中华人民共和国合同法\n全文=合同违约。<br>合同");
     Append("chl", "唯一标志=6\n法规标题=劳动合同法\n全文=劳动合同");
   }
@@ -47,7 +41,7 @@ TEST_F(TextReader, ByGidReadsTheRecordUnmarked) {
   EXPECT_EQ(read.gid, "5");
 
   read = Read("chl", 0, 7, 0);
-  EXPECT_EQ(read.text, kEmptyResultText);
+  EXPECT_EQ(read.text, kResultEmpty);
   EXPECT_EQ(read.records, 0);
   EXPECT_EQ(read.gid, "");
 }
@@ -123,9 +117,9 @@ TEST(TextReaderPaths, ReleasesTheSetItOpensOnEveryPath) {
   };
   const Case cases[] = {
       {"chl", "合同"},
-      {"lar", std::string(kEmptyResultText)},
-      {"cas", std::string(kReadErrorText)},  // the text's second piece fails
-      {"fnl", std::string(kReadErrorText)},  // the record has no 唯一标志
+      {"lar", std::string(kResultEmpty)},
+      {"cas", std::string(kReadFailed)},  // the text's second piece fails
+      {"fnl", std::string(kReadFailed)},  // the record has no 唯一标志
   };
   for (const Case& k : cases) {
     EXPECT_EQ(ReadRecordText(c.connection, toolkit, k.library, 0, 5, 0).text, k.text) << k.library;
