@@ -9,17 +9,28 @@
 #include "frame/page_script.h"
 #include "record/expression_keywords.h"
 #include "record/field_readers.h"
+#include "record/id_masking.h"
 #include "record/keyword_marker.h"
 #include "text/ascii_case.h"
 
 namespace lawsearch::record {
 namespace {
 
+// The libraries whose texts are judgments with the parties' ID numbers.
+constexpr std::array<std::string_view, 4> kMaskedLibraries = {"fnl", "fnln", "ping", "cas"};
+
 constexpr int kErrorTextBytes = 256;
 
 std::string SearchFailedScript(std::string_view error) {
   return "<script language=javascript>m_ErrorInfo=\"" + std::string(kSearchFailed) + ":" +
          frame::EscapeScriptString(".原因:" + std::string(error) + "系统将退出") + "\";</script>";
+}
+
+bool AnyMasked(const std::vector<std::string>& tables) {
+  return std::any_of(tables.begin(), tables.end(), [](const std::string& table) {
+    return std::any_of(kMaskedLibraries.begin(), kMaskedLibraries.end(),
+                       [&](std::string_view masked) { return text::SameName(table, masked); });
+  });
 }
 
 // The column names of the search fields of every table of the set.
@@ -70,6 +81,8 @@ RecordText ReadRecordText(const frame::EngineConnection& connection, const frame
     out.text = kReadFailed;
     return out;
   }
+
+  if (AnyMasked(tables)) MaskIdNumbers(&out.text);
 
   engine::HitInfo hits;
   if (engine.GetHitInfo(result, &hits, record, catalogue::kTextColumn) >= 0 && hits.hits >= 1) {

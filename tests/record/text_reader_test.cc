@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/engine_admin.h"
 #include "library_engine.h"
 #include "marks.h"
 #include "record/field_readers.h"
@@ -97,6 +98,43 @@ TEST_F(TextReader, AFailedSearchOrAGoneSetGivesTheFailureScript) {
   EXPECT_EQ(value.find("</"), std::string::npos) << read.text;
   for (std::size_t q = value.find('"'); q != std::string::npos; q = value.find('"', q + 1)) {
     EXPECT_EQ(value[q - 1], '\\') << read.text;
+  }
+}
+
+// ID numbers of judgments are masked by the library the record belongs to, whatever
+// library the request names.
+TEST_F(TextReader, MasksIdNumbersByTheTablesOfTheSet) {
+  constexpr std::int32_t kFnlGid = 0x07000001, kCasGid = 0x02000001;
+  const std::string id = "原告张三，身份证号码：11010119900101123X，诉称";
+  const std::string masked = "原告张三，身份证号码：××××X，诉称";
+  Append("fnl", "唯一标志=" + std::to_string(kFnlGid) + "\n案例标题=买卖合同纠纷案\n全文=" + id + "合同违约");
+  Append("cas", "唯一标志=" + std::to_string(kCasGid) + "\n案例标题=公报案例\n全文=" + id);
+  Append("chl", "唯一标志=7\n法规标题=样式\n全文=" + id);
+  std::string error;
+  ASSERT_TRUE(engine::CreateView(dir_.path(), "anli", {"cas", "fnl"}, &error)) << error;
+
+  struct Case {
+    const char* name;
+    const char* library;  // as the request names it
+    std::int32_t gid;
+    const char* table;  // searched for a held set; none: read by Gid
+    const char* expression;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"judgment by Gid", "fnl", kFnlGid, nullptr, nullptr, masked + "合同违约"},
+      {"judgment by Gid, code in capitals", "FNL", kFnlGid, nullptr, nullptr, masked + "合同违约"},
+      {"gazette case by Gid", "cas", kCasGid, nullptr, nullptr, masked},
+      {"judgment through a set of its library, page naming chl", "chl", 0, "fnl", "全文=违约",
+       masked + "合同" + Mark("违约", 0, 0, 0)},
+      {"judgment through a view of case libraries", "chl", 0, "anli", "全文=张三",
+       "原告" + Mark("张三", 0, 0, 0) + masked.substr(8)},
+      {"law by Gid", "chl", 7, nullptr, nullptr, id},
+      {"law through a set of chl, page naming fnl", "fnl", 0, "chl", "唯一标志=7", id},
+  };
+  for (const Case& c : cases) {
+    engine::Handle set = c.table ? Search(c.table, c.expression) : 0;
+    EXPECT_EQ(Read(c.library, 0, c.gid, set).text, c.text) << c.name;
   }
 }
 
