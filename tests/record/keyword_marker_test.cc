@@ -44,6 +44,11 @@ TEST(KeywordMarker, MarksEveryOccurrenceAndBendsTheLastLinkBack) {
        "<font size=2>" + Mark("font", 1, 0, 0) + "</font>"},
       {"a < that opens no tag", "1<2合同", "合同", 0, "1<2" + Mark("合同", 0, 0, 0)},
       {"a tag never closed is text", "a <b 合同", "合同", 0, "a <b " + Mark("合同", 0, 0, 0)},
+      {"several occurrences in one tag", "<img alt=合同合同 title=合同>合同", "合同", 0,
+       "<img alt=合同合同 title=合同>" + Mark("合同", 0, 0, 0)},
+      {"a keyword that would take in a tag's start", "x<b>y x<y", "x<", 0, "x<b>y " + Mark("x<", 0, 0, 0) + "y"},
+      {"a keyword with a > of the text", "a>b <i>a>b</i>", "a>b", 0,
+       Mark("a>b", 0, 0, 1) + " <i>" + Mark("a>b", 0, 1, 0) + "</i>"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MarkKeyword(c.text, c.keyword, kRed, c.k), c.marked) << c.name;
