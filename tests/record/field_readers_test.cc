@@ -7,7 +7,6 @@
 
 #include "library_engine.h"
 #include "scripted_engine.h"
-#include "text/gbk.h"
 
 namespace lawsearch::record {
 namespace {
@@ -16,8 +15,7 @@ using testing::LibraryEngine;
 using testing::ScriptedConnection;
 using testing::ScriptedEngine;
 
-// More than three pieces of 1023 bytes; the one-byte start puts every piece boundary
-// of a byte-wise cut inside a character.
+// A text of more than three pieces of 1023 bytes: double-byte characters with markup.
 std::string LongText() {
   std::string text = "a";
   for (int i = 0; i < 1600; ++i) text += i % 100 == 99 ? "。<br>" : "合";

@@ -156,7 +156,7 @@ TEST(TextReaderPaths, ReleasesTheSetItOpensOnEveryPath) {
   const Case cases[] = {
       {"chl", "合同"},
       {"lar", std::string(kResultEmpty)},
-      {"cas", std::string(kReadFailed)},  // the text's second piece fails
+      {"cas", std::string(kReadFailed)},  // a later piece of the text fails
       {"fnl", std::string(kReadFailed)},  // the record has no 唯一标志
   };
   for (const Case& k : cases) {
