@@ -10,6 +10,8 @@ namespace lawsearch::catalogue {
 
 // The engine column of every library that holds a record's Gid.
 inline constexpr std::string_view kGidColumn = "唯一标志";
+// The engine column of every library that holds a record's full text.
+inline constexpr std::string_view kTextColumn = "全文";
 
 // Field kinds (the `Kind` of a field).
 inline constexpr std::string_view kKindChar = "char";

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lawsearch::engine {
 
@@ -67,6 +68,10 @@ class Engine {
   // Reopens an open result set by select id: its description and its whole expression.
   // Negative = gone.
   virtual int ReopenResult(Handle select_id, ResultInfo* info, std::string* expression) = 0;
+  // The tables an open result set was searched in, in search order: the table searched,
+  // or the member tables of a view or list. Pages use it to tell a set's library from the
+  // one a request names. Negative = gone.
+  virtual int ResultTables(Handle select_id, std::vector<std::string>* tables) = 0;
   virtual void FreeResult(Handle result) = 0;
   // Synonym expansion for the following searches of the calling thread.
   virtual void SetExpansion(Handle connection, bool on) = 0;

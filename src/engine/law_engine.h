@@ -37,6 +37,7 @@ class LawEngine : public Engine {
   Handle SearchCounted(Handle connection, int* count, std::string_view tables,
                        std::string_view expression) override;
   int ReopenResult(Handle select_id, ResultInfo* info, std::string* expression) override;
+  int ResultTables(Handle select_id, std::vector<std::string>* tables) override;
   void FreeResult(Handle result) override;
   void SetExpansion(Handle connection, bool on) override;
 

@@ -118,6 +118,16 @@ int LawEngine::ReopenResult(Handle select_id, ResultInfo* info, std::string* exp
   return 0;
 }
 
+int LawEngine::ResultTables(Handle select_id, std::vector<std::string>* tables) {
+  auto set = impl_->results.Get(select_id);
+  if (!set) return Fail(error_texts::kResultGone);
+  if (tables) {
+    tables->clear();
+    for (const auto& member : set->members) tables->push_back(member->name);
+  }
+  return 0;
+}
+
 void LawEngine::FreeResult(Handle result) { impl_->results.Remove(result); }
 
 void LawEngine::SetExpansion(Handle connection, bool on) {

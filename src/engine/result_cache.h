@@ -24,6 +24,8 @@ struct ResultSet {
     std::uint32_t member;
     Xapian::docid docid;
   };
+  // The tables searched, in search order, as the search saw them; their names are the
+  // set's tables (ResultTables).
   std::vector<std::shared_ptr<const TableSnapshot>> members;
   std::vector<Ref> records;
   std::vector<HitKeyword> keywords;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "catalogue/field_descriptor.h"
+#include "engine/result_guard.h"
+#include "record/field_pieces.h"
 #include "record/filter_file.h"
 #include "text/find.h"
 #include "text/gbk.h"
@@ -11,35 +14,7 @@ namespace lawsearch::record {
 
 namespace {
 
-constexpr std::string_view kTextField = "全文";
 constexpr std::string_view kBreak = "<br>";
-constexpr int kPieceBytes = 1023;
-
-// Frees a result set that this code opened, on every way out.
-class ResultRelease {
- public:
-  ResultRelease(engine::Engine& engine, engine::Handle result) : engine_(engine), result_(result) {}
-  ~ResultRelease() {
-    if (result_ > 0) engine_.FreeResult(result_);
-  }
-  ResultRelease(const ResultRelease&) = delete;
-  ResultRelease& operator=(const ResultRelease&) = delete;
-
- private:
-  engine::Engine& engine_;
-  engine::Handle result_;
-};
-
-// The bytes of a piece of `count` bytes to keep: a piece that fills the read may end
-// in the lead byte of a character whose trail byte the next read brings.
-std::size_t WholePiece(std::string_view piece, int count) {
-  std::size_t n = std::min(piece.size(), static_cast<std::size_t>(count));
-  if (count == kPieceBytes && n > 1 && text::IsLeadByte(static_cast<unsigned char>(piece[n - 1])) &&
-      text::IsCharBoundary(piece, n - 1)) {
-    --n;
-  }
-  return n;
-}
 
 // Scans `text` for paragraphs from `*start` (a character boundary), resuming at `*scan`;
 // the first of the summary's length, or none with *start at the last paragraph begun and
@@ -77,7 +52,7 @@ std::string ExtractSummaryParagraph(const frame::EngineConnection& connection, c
     result = opened;
     record = 0;
   }
-  ResultRelease release(engine, opened);
+  engine::ResultGuard release(engine, opened);
   if (result <= 0) return std::string(kSearchFailed);
   if (info.records <= 0) return std::string(kResultEmpty);
 
@@ -85,10 +60,10 @@ std::string ExtractSummaryParagraph(const frame::EngineConnection& connection, c
   std::size_t start = 0, scan = 0;
   std::optional<std::string> summary;
   while (!summary) {
-    int count = engine.ReadFieldPart(result, &piece, record, kTextField, static_cast<std::int64_t>(text.size()),
-                                     kPieceBytes);
+    int count = engine.ReadFieldPart(result, &piece, record, catalogue::kTextColumn,
+                                     static_cast<std::int64_t>(text.size()), kReadPieceBytes);
     if (count < 0) return std::string(kReadFailed);
-    std::size_t kept = WholePiece(piece, count);
+    std::size_t kept = PieceBytesToKeep(piece, count);
     if (kept == 0) break;
     text.append(piece, 0, kept);
     summary = FindParagraph(text, &start, &scan);

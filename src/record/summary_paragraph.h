@@ -7,13 +7,9 @@
 
 #include "engine/engine.h"
 #include "frame/extension.h"
+#include "record/read_failures.h"
 
 namespace lawsearch::record {
-
-// Failure texts given in place of a summary.
-inline constexpr std::string_view kSearchFailed = "查询失败";
-inline constexpr std::string_view kResultEmpty = "查询结果为空!";
-inline constexpr std::string_view kReadFailed = "数据长度过大或此数据不存在，读数据出错!";
 
 // Shortest and longest paragraph (bytes, without its "<br>") taken as a summary.
 inline constexpr std::size_t kSummaryMinBytes = 200;

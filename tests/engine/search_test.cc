@@ -277,5 +277,31 @@ TEST(Views, SearchEveryMemberAsOne) {
   db.engine().FreeList(list);
 }
 
+TEST(Views, ResultSetsNameTheTablesTheyWereSearchedIn) {
+  EngineFixture db;
+  db.CreateTable("a", "唯一标志:number:key\n全文:text\n");
+  db.CreateTable("b", "唯一标志:number:key\n全文:text\n");
+  std::string error;
+  ASSERT_TRUE(CreateView(db.dir(), "ab", {"a", "b"}, &error)) << error;
+  Engine& e = db.engine();
+  struct Case {
+    const char* searched;
+    std::vector<std::string> tables;
+  };
+  const Case cases[] = {{"a", {"a"}}, {"B", {"b"}}, {"ab", {"a", "b"}}, {"b;a", {"b", "a"}}};
+  for (const Case& c : cases) {
+    ResultInfo info;
+    Handle set = e.Search(db.connection(), &info, c.searched, "", "");
+    ASSERT_GT(set, 0) << c.searched;
+    std::vector<std::string> tables = {"left over"};
+    EXPECT_EQ(e.ResultTables(set, &tables), 0);
+    EXPECT_EQ(tables, c.tables) << c.searched;
+    e.FreeResult(set);
+    EXPECT_LT(e.ResultTables(set, &tables), 0);
+  }
+  std::vector<std::string> tables;
+  for (Handle h : {0, -1, 12345}) EXPECT_LT(e.ResultTables(h, &tables), 0);
+}
+
 }  // namespace
 }  // namespace lawsearch::engine

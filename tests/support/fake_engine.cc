@@ -131,7 +131,7 @@ engine::Handle FakeEngine::Find(engine::Handle given, std::string_view table_nam
   std::lock_guard<std::mutex> lock(mutex_);
   const Table* table = FindTable(table_name);
   if (!Connected(given) || !table || !expression.empty()) return 0;
-  ResultSet set{table->records, std::string(expression)};
+  ResultSet set{table->records, std::string(expression), table->name};
   std::vector<SortKey> keys = ParseSort(sort);
   std::stable_sort(set.records.begin(), set.records.end(), [&](const Record& a, const Record& b) {
     for (const SortKey& key : keys) {
@@ -171,6 +171,14 @@ int FakeEngine::ReopenResult(engine::Handle select_id, engine::ResultInfo* info,
   if (it == results_.end()) return -1;
   if (info) *info = engine::ResultInfo{0, 0, static_cast<std::int32_t>(it->second.records.size()), 0};
   if (expression) *expression = it->second.expression;
+  return 0;
+}
+
+int FakeEngine::ResultTables(engine::Handle select_id, std::vector<std::string>* tables) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = results_.find(select_id);
+  if (it == results_.end()) return -1;
+  if (tables) *tables = {it->second.table};
   return 0;
 }
 

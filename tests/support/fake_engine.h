@@ -63,6 +63,8 @@ class FakeEngine : public engine::Engine {
   engine::Handle SearchCounted(engine::Handle connection, int* count, std::string_view tables,
                                std::string_view expression) override;
   int ReopenResult(engine::Handle select_id, engine::ResultInfo* info, std::string* expression) override;
+  // The table searched, as the table list names it.
+  int ResultTables(engine::Handle select_id, std::vector<std::string>* tables) override;
   void FreeResult(engine::Handle result) override;
   void SetExpansion(engine::Handle, bool) override {}
 
@@ -85,6 +87,7 @@ class FakeEngine : public engine::Engine {
   struct ResultSet {
     std::vector<Record> records;
     std::string expression;
+    std::string table;
   };
   const Table* FindTable(std::string_view name) const;
   bool Connected(engine::Handle connection) const;
