@@ -3,6 +3,7 @@
 // passages cut from it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "record/keyword_marker.h"
 #include "search/hit_summary.h"
-#include "text/convert.h"
 #include "text/find.h"
 #include "update/corpus_reader.h"
 
@@ -21,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kOpen = "<font color=#ff0000>";
-constexpr std::string_view kClose = "</font>";
+// The tags of the default colour, as the record text reader marks with them.
+const record::MarkTags kTags = record::MarkTagsForColour("");
 
 struct Record {
   std::string path;  // relative to the corpus, UTF-8
@@ -65,26 +66,14 @@ const Record& Law() {
   return record;
 }
 
-// Five keywords of a criminal procedure text, from frequent to rare.
+// Five keywords of a criminal procedure text: about 2,600 occurrences together.
 const std::vector<std::string> kKeywords = {"犯罪嫌疑人", "人民检察院", "证据", "侦查", "辩护"};
 
-// Each keyword wrapped in the highlight tags, one pass over the text per keyword: the
-// work of the keyword marker without its anchors.
+// The record text reader's marking: each keyword in turn, numbered from 0.
 std::string MarkKeywords(std::string_view text) {
-  std::string marked(text), out;
-  for (const std::string& keyword : kKeywords) {
-    out.clear();
-    out.reserve(marked.size() + marked.size() / 4);
-    std::size_t pos = 0;
-    for (std::size_t hit; (hit = text::Find(marked, keyword, pos)) != std::string::npos; pos = hit + keyword.size()) {
-      out.append(marked, pos, hit - pos);
-      out += kOpen;
-      out += keyword;
-      out += kClose;
-    }
-    out.append(marked, pos);
-    marked.swap(out);
-  }
+  std::string marked(text);
+  int number = 0;
+  for (const std::string& keyword : kKeywords) marked = record::MarkKeyword(marked, keyword, kTags, number++);
   return marked;
 }
 
@@ -107,7 +96,7 @@ void BM_MarkAndSummarize(benchmark::State& state) {
   const std::string& text = Law().text;
   for (auto _ : state) {
     std::string marked = MarkKeywords(text);
-    std::string summary = search::BuildHitSummary(marked, 10, kOpen);
+    std::string summary = search::BuildHitSummary(marked, 10, kTags.open);
     benchmark::DoNotOptimize(summary);
   }
   Describe(state, text.size());
@@ -132,7 +121,7 @@ void BM_Summarize(benchmark::State& state) {
   const int passages = static_cast<int>(state.range(0));
   std::size_t bytes = 0;
   for (auto _ : state) {
-    std::string summary = search::BuildHitSummary(marked, passages, kOpen);
+    std::string summary = search::BuildHitSummary(marked, passages, kTags.open);
     bytes = summary.size();
     benchmark::DoNotOptimize(summary);
   }
@@ -152,12 +141,12 @@ void BM_SummarizeSpread(benchmark::State& state) {
     std::size_t at = text::Find(text, "。", std::max(copied, static_cast<std::size_t>(i) * step - step / 2));
     if (at == std::string::npos) break;
     marked.append(text, copied, at - copied);
-    marked += std::string(kOpen) + "。" + std::string(kClose);
+    marked += kTags.open + "。" + kTags.close;
     copied = at + 2;
   }
   marked.append(text, copied);
   for (auto _ : state) {
-    std::string summary = search::BuildHitSummary(marked, 10, kOpen);
+    std::string summary = search::BuildHitSummary(marked, 10, kTags.open);
     benchmark::DoNotOptimize(summary);
   }
   Describe(state, marked.size());

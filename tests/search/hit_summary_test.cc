@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "record/keyword_marker.h"
 #include "text/gbk.h"
 
 namespace lawsearch::search {
@@ -159,10 +160,25 @@ TEST(HitSummary, PassagesEndOutsideTagsAndCloseWhatTheyOpen) {
   EXPECT_EQ(BuildHitSummary(text, 1, kOpen), "...前文" + AnchoredMark(0, "甲") + "后文。 ");
 }
 
-TEST(HitSummary, OpeningTagWithBackgroundSpan) {
-  const std::string open = "<font color=#ffffff><span style=\"background-color: #000080\">";
-  const std::string text = "前文" + open + "甲</span></font>后文。";
-  EXPECT_EQ(BuildHitSummary(text, 1, open), "...前文" + open + "甲</span></font>后文。 ");
+TEST(HitSummary, TextMarkedByTheKeywordMarker) {
+  const record::MarkTags tags = record::MarkTagsForColour("");
+  const std::string marked =
+      record::MarkKeyword("第一条　为了规范合同，保护当事人。第二条　合同是协议。", "合同", tags, 0);
+  const std::string first = "<a name=m_font_0></a><a href=#m_font_1>" + tags.open + "合同" + tags.close + "</a>";
+  const std::string second = "<a name=m_font_1></a><a href=#m_font_0>" + tags.open + "合同" + tags.close + "</a>";
+  ASSERT_EQ(marked, "第一条　为了规范" + first + "，保护当事人。第二条　" + second + "是协议。");
+  EXPECT_EQ(BuildHitSummary(marked, 3, tags.open), "...为了规范" + first + "，保护当事人。 ..." + second + "是协议。 ");
+}
+
+TEST(HitSummary, WhiteMarksWithTheirBackgroundSpan) {
+  const record::MarkTags tags = record::MarkTagsForColour("FFFFFF");
+  ASSERT_NE(tags.open.find("<span"), std::string::npos);
+  const std::string text = "前文" + tags.open + "甲" + tags.close + "后文。";
+  EXPECT_EQ(BuildHitSummary(text, 1, tags.open), "...前文" + tags.open + "甲" + tags.close + "后文。 ");
+  // Cut inside the mark: both the span and the font are closed.
+  const std::string cut = "前文" + tags.open + Repeat("甲", 200) + tags.close;
+  EXPECT_EQ(BuildHitSummary(cut, 1, tags.open),
+            "...前文" + tags.open + Repeat("甲", (kPassageWindow - tags.open.size()) / 2) + tags.close + " ");
 }
 
 // Random texts of distinct characters of every GBK range, with ASCII, sentence marks

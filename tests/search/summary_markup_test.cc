@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "admin/installation.h"
+#include "record/keyword_marker.h"
 #include "search/hit_summary.h"
 
 namespace lawsearch::search {
@@ -51,10 +52,10 @@ TEST_F(SummaryMarkup, MissingFilterFileChangesNothingElse) {
             "...前<font class=font_key>甲</font>后 ");
 }
 
-TEST_F(SummaryMarkup, BackgroundSpanMarks) {
-  const std::string open = "<font color=#ffffff><span style=\"background-color: #000080\">";
+TEST_F(SummaryMarkup, WhiteMarksLoseTheirBackgroundSpan) {
+  const record::MarkTags tags = record::MarkTagsForColour("ffffff");
   WriteBytes(path_, "");
-  EXPECT_EQ(ConvertSummaryMarkup("...前" + open + "甲</span></font>后 ", open, "</span></font>", path_.string()),
+  EXPECT_EQ(ConvertSummaryMarkup("...前" + tags.open + "甲" + tags.close + "后 ", tags.open, tags.close, path_.string()),
             "...前<font class=font_key>甲</font>后 ");
 }
 
