@@ -5,15 +5,15 @@
 #include <map>
 
 #include "admin/admin_login.h"
-#include "admin/installation.h"
 #include "admin/ip_list.h"
+#include "support/installation.h"
 
 namespace lawsearch::admin {
 namespace {
 
-using testing::Installation;
-using testing::ReadBytes;
-using testing::Record;
+using test_support::Installation;
+using test_support::ReadBytes;
+using test_support::Record;
 
 constexpr const char* kNotLoggedIn = "您没有登录不能进行管理<a href=login.asp>登录</a>";
 const std::string kLogoutBody =
@@ -222,12 +222,12 @@ TEST_F(AdminLinkTest, AnswersAreNeitherCachedNorFramed) {
 }
 
 TEST_F(AdminLinkTest, ListTextFromAHandWrittenFileIsEscaped) {
-  testing::WriteBytes(inst_.allow_list(), Record("a\"</script>", "b\\"));
+  test_support::WriteBytes(inst_.allow_list(), Record("a\"</script>", "b\\"));
   EXPECT_EQ(IpList(Run("AddUserAllowIp", "")), "var m_IpList=new Array(\"a\\\"<\\/script>,b\\\\\",\"0\");");
 }
 
 TEST_F(AdminLinkTest, InstallationTemplateIsUsed) {
-  testing::WriteBytes(inst_.setup() / "weblaw" / "AddUserListAllowIp.asp", "own<!scriptcontent>page");
+  test_support::WriteBytes(inst_.setup() / "weblaw" / "AddUserListAllowIp.asp", "own<!scriptcontent>page");
   EXPECT_EQ(Run("AddUserAllowIpList", "").body, "own<script>\nvar m_IpList=new Array();</script>\npage");
 }
 

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "admin/admin_token.h"
-#include "admin/installation.h"
+#include "support/installation.h"
 
 namespace lawsearch::admin {
 namespace {
 
-using testing::Installation;
+using test_support::Installation;
 
 TEST(CookiesFromHeaders, ManyPairsAndSpaces) {
   std::string headers =

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/installation.h"
 #include "admin/ip_list.h"
+#include "support/installation.h"
 
 namespace lawsearch::admin {
 namespace {
 
-using testing::Installation;
+using test_support::Installation;
 
 struct Answer {
   bool admitted;

@@ -8,16 +8,16 @@
 
 #include "admin/admin_login.h"
 #include "admin/admin_token.h"
-#include "admin/installation.h"
 #include "commands/dispatch.h"
 #include "frame/settings.h"
+#include "support/installation.h"
 
 namespace lawsearch::admin {
 namespace {
 
-using testing::Installation;
-using testing::ReadBytes;
-using testing::Record;
+using test_support::Installation;
+using test_support::ReadBytes;
+using test_support::Record;
 
 TEST(AdminLinkCommand, BrowserParametersReachTheHandler) {
   Installation inst("edn15admintokenhash=marker\n");
@@ -47,9 +47,9 @@ TEST(AdminLinkCommand, BrowserParametersReachTheHandler) {
 
 // Runs the binary's admin-password with `input` on standard input; its exit status.
 int AdminPassword(const std::string& settings, const std::string& input) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string input_file = (dir.path() / "input").string();
-  testing::WriteBytes(input_file, input);
+  test_support::WriteBytes(input_file, input);
   std::string command = std::string("'") + LAWSEARCH_BINARY + "' admin-password --settings '" + settings +
                         "' < '" + input_file + "' 2>/dev/null";
   int status = std::system(command.c_str());
@@ -57,12 +57,12 @@ int AdminPassword(const std::string& settings, const std::string& input) {
 }
 
 TEST(AdminPasswordCommand, SetsBothHashesAndKeepsTheOtherLines) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string path = (dir.path() / "settings.ini").string();
   const std::string before =
       "; my installation\n[Software\\Velquist]\nedn15setuppath=/srv/law\nedn15admintokenhash=old\n"
       "[Other]\nx=1\n";
-  testing::WriteBytes(path, before);
+  test_support::WriteBytes(path, before);
   // The terminal's UTF-8: "pa55 密码" (escapes, since this file's literals are GBK).
   const std::string password = "pa55 \xE5\xAF\x86\xE7\xA0\x81";
   ASSERT_EQ(AdminPassword(path, password + "\nsecond line ignored\n"), 0);
@@ -83,10 +83,10 @@ TEST(AdminPasswordCommand, SetsBothHashesAndKeepsTheOtherLines) {
 }
 
 TEST(AdminPasswordCommand, NoPasswordChangesNothing) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string path = (dir.path() / "settings.ini").string();
   const std::string before = "[Software\\Velquist]\nedn15setuppath=/srv/law\n";
-  testing::WriteBytes(path, before);
+  test_support::WriteBytes(path, before);
   EXPECT_NE(AdminPassword(path, ""), 0);
   EXPECT_NE(AdminPassword(path, "\n"), 0);
   EXPECT_EQ(ReadBytes(path), before);

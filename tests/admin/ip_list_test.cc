@@ -10,15 +10,15 @@
 #include <thread>
 #include <vector>
 
-#include "admin/installation.h"
+#include "support/installation.h"
 
 namespace lawsearch::admin {
 namespace {
 
-using testing::ReadBytes;
-using testing::Record;
-using testing::TempDir;
-using testing::WriteBytes;
+using test_support::ReadBytes;
+using test_support::Record;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 constexpr const char* kLan = "192.168.000.001,192.168.000.255";
 

@@ -6,13 +6,13 @@
 
 #include "admin/admin_login.h"
 #include "admin/admin_token.h"
-#include "admin/installation.h"
+#include "support/installation.h"
 
 namespace lawsearch::admin {
 namespace {
 
-using testing::Installation;
-using testing::ReadBytes;
+using test_support::Installation;
+using test_support::ReadBytes;
 
 // The password as a terminal gives it (UTF-8 bytes, written as escapes because this
 // file's literals are GBK), and as the GBK form posts it.

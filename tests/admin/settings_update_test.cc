@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "admin/installation.h"
 #include "frame/settings.h"
+#include "support/installation.h"
 
 namespace lawsearch::admin {
 namespace {
@@ -41,9 +41,9 @@ TEST(SetSettingValues, Table) {
 }
 
 TEST(UpdateSettingsFile, RewritesAtomicallyAndTheSettingsReaderSeesIt) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string path = (dir.path() / "settings.ini").string();
-  testing::WriteBytes(path, "[Software\\Velquist]\nedn15setuppath=/srv/law\n");
+  test_support::WriteBytes(path, "[Software\\Velquist]\nedn15setuppath=/srv/law\n");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   frame::Settings settings(path);
   EXPECT_EQ(settings.Read("admintokenhash"), "");
@@ -58,7 +58,7 @@ TEST(UpdateSettingsFile, RewritesAtomicallyAndTheSettingsReaderSeesIt) {
 }
 
 TEST(UpdateSettingsFile, MissingDirectoryIsAnError) {
-  testing::TempDir dir;
+  test_support::TempDir dir;
   std::string error;
   EXPECT_FALSE(UpdateSettingsFile((dir.path() / "no" / "settings.ini").string(), {{"a", "b"}}, &error));
   EXPECT_NE(error.find("cannot write"), std::string::npos);

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/installation.h"
+#include "support/installation.h"
 
 namespace lawsearch::record {
 namespace {
 
-using admin::testing::TempDir;
-using admin::testing::WriteBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 struct FilterCase {
   const char* name;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/settings.h"
-#include "admin/installation.h"
+#include "support/installation.h"
 
 namespace lawsearch::record {
 namespace {
@@ -102,7 +102,7 @@ TEST(ConvertMarkup, LeavesImageAddressesWithoutAHost) {
 }
 
 TEST(ConvertMarkup, ReadsTheHostFromTheSettings) {
-  admin::testing::TempDir dir;
+  test_support::TempDir dir;
   const std::filesystem::path path = dir.path() / "settings.ini";
   frame::Settings settings(path.string());
   frame::SearchToolkit toolkit(settings);
@@ -112,7 +112,7 @@ TEST(ConvertMarkup, ReadsTheHostFromTheSettings) {
   ConvertMarkup(&text, toolkit);
   EXPECT_EQ(text, uploaded);
 
-  admin::testing::WriteBytes(path, "[Software\\Velquist]\nedn15articleimagehost=http://img.example.cn\n");
+  test_support::WriteBytes(path, "[Software\\Velquist]\nedn15articleimagehost=http://img.example.cn\n");
   text = uploaded;
   ConvertMarkup(&text, toolkit);
   EXPECT_EQ(text, "src=\"./images/article/a.jpg\"");

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/installation.h"
 #include "catalogue/library_schema.h"
 #include "engine/engine_dir.h"
 #include "engine/new_engine.h"
 #include "support/fake_engine.h"
+#include "support/installation.h"
 
 namespace lawsearch::record {
 namespace {
@@ -23,9 +23,9 @@ std::string Paragraph(int bytes, std::string_view fill = "甲") {
 }
 
 // An installation whose settings name its setup directory, for filter_new.txt.
-class Installation : public admin::testing::Installation {
+class Installation : public test_support::Installation {
  public:
-  void WriteFilter(const std::string& text) { admin::testing::WriteBytes(setup() / "weblaw" / "filter_new.txt", text); }
+  void WriteFilter(const std::string& text) { test_support::WriteBytes(setup() / "weblaw" / "filter_new.txt", text); }
   const frame::SearchToolkit& toolkit() { return ext().m_toolkit; }
 };
 

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "admin/installation.h"
 #include "record/keyword_marker.h"
 #include "search/hit_summary.h"
+#include "support/installation.h"
 
 namespace lawsearch::search {
 namespace {
 
-using admin::testing::TempDir;
-using admin::testing::WriteBytes;
+using test_support::TempDir;
+using test_support::WriteBytes;
 
 constexpr std::string_view kOpen = "<font color=#ff0000>";
 constexpr std::string_view kClose = "</font>";

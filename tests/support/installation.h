@@ -1,4 +1,4 @@
-// A temporary installation directory for the administration tests, with a settings
+// A temporary installation directory for tests, with a settings
 // file pointing at it and an extension object over the fake engine.
 #pragma once
 
@@ -13,7 +13,7 @@
 #include "frame/settings.h"
 #include "support/fake_engine.h"
 
-namespace lawsearch::admin::testing {
+namespace lawsearch::test_support {
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,4 +83,4 @@ inline std::string Record(const std::string& start, const std::string& end) {
   return r;
 }
 
-}  // namespace lawsearch::admin::testing
+}  // namespace lawsearch::test_support
