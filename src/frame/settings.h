@@ -10,6 +10,8 @@
 #include <vector>
 #include <initializer_list>
 
+#include "frame/file_watch.h"
+
 namespace lawsearch::frame {
 
 class Settings {
@@ -45,6 +47,11 @@ class Settings {
   mutable long long size_ = -1;
   mutable unsigned long long inode_ = 0;
   mutable std::map<std::string, std::string> values_;
+  // Spares the stat of the path while nothing happens to the file; renewed every
+  // second, so that a folder above it being replaced is seen too.
+  mutable FileWatch watch_;
+  mutable long long armed_ms_ = -1'000'000;
+  mutable bool watch_failed_ = false;
 };
 
 // Values of at least this many bytes cannot be read (a 255-byte buffer with terminator).

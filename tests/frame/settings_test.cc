@@ -76,6 +76,31 @@ TEST_F(SettingsFile, InPlaceEditAndSeveralAtOneLook) {
   EXPECT_EQ(settings.Read("a"), "3");
 }
 
+// Reads between edits are answered from what was read; every kind of edit still shows
+// at the next read.
+TEST_F(SettingsFile, EveryEditShowsAtTheNextReadAfterQuietReads) {
+  WriteFile("[Software\\Velquist]\nedn15a=1\n");
+  Settings settings(path_);
+  auto quiet_reads = [&](const std::string& expected) {
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.Read("a"), expected);
+  };
+  quiet_reads("1");
+  { std::ofstream(path_, std::ios::binary | std::ios::trunc) << "[Software\\Velquist]\nedn15a=2\n"; }
+  quiet_reads("2");
+  WriteFile("[Software\\Velquist]\nedn15a=3\n");
+  quiet_reads("3");
+  fs::remove(path_);
+  quiet_reads("");
+  WriteFile("[Software\\Velquist]\nedn15a=4\n");
+  quiet_reads("4");
+  // The folder moved away and another put in its place.
+  fs::rename(dir_, dir_.string() + ".old");
+  fs::create_directories(dir_);
+  WriteFile("[Software\\Velquist]\nedn15a=5\n");
+  quiet_reads("5");
+  fs::remove_all(dir_.string() + ".old");
+}
+
 TEST(SettingsPath, OptionElseEnvironment) {
   ::setenv("LAWSEARCH_SETTINGS", "/from/env.ini", 1);
   EXPECT_EQ(Settings::PathFrom("/from/option.ini"), "/from/option.ini");
