@@ -68,6 +68,23 @@ TEST(AccessLogTest, LogsNoParameterValuesAndNoControlBytes) {
   EXPECT_EQ(line.find('\r'), std::string::npos);
 }
 
+TEST(AccessLogTest, EscapesAndTimes) {
+  struct Case {
+    std::string_view path;
+    long long elapsed_us;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {"/a b", 0, "- \"GET /a\\x20b\" 404 3 0.000ms"},
+      {"/\r\n\"\\\xff", 7, "- \"GET /\\x0D\\x0A\\x22\\x5C\\xFF\" 404 3 0.007ms"},
+      {"/", 1234567, "- \"GET /\" 404 3 1234.567ms"},
+      {"/", 90, "- \"GET /\" 404 3 0.090ms"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AccessLog::Format({"", "GET", c.path, "", 404, 3, c.elapsed_us}), c.line) << c.path;
+  }
+}
+
 TEST(WorkerPoolTest, RefusesOnlyWhenTheQueueIsFull) {
   std::mutex m;
   std::condition_variable cv;
