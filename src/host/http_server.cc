@@ -570,7 +570,11 @@ void HttpServer::Impl::Unregister(Session* session) {
 }
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+  // Each connection's handlers run one at a time: on a strand of its own, or, with a
+  // single I/O thread, on that thread, which costs nothing.
+  asio::any_io_executor executor = options.io_threads > 1 ? asio::any_io_executor(asio::make_strand(ioc))
+                                                          : asio::any_io_executor(ioc.get_executor());
+  acceptor.async_accept(executor, [this](beast::error_code ec, tcp::socket socket) {
     if (stopping || !acceptor.is_open()) return;
     if (ec) {
       // Out of descriptors and the like: try again shortly instead of spinning.
