@@ -67,12 +67,13 @@ constexpr auto kExitMargin = std::chrono::milliseconds(500);
 std::chrono::milliseconds Ms(long ms) { return std::chrono::milliseconds(ms); }
 
 // Header names and values from handlers go out on one line each.
-std::string OneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
+void AppendOneLine(std::string* out, std::string_view text) {
+  std::size_t start = out->size();
+  out->append(text);
+  for (std::size_t i = start; i < out->size(); ++i) {
+    char& c = (*out)[i];
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
-  return out;
 }
 
 // The bytes of a response body.
@@ -411,9 +412,9 @@ class Session : public std::enable_shared_from_this<Session> {
           beast::iequals(name, "Transfer-Encoding")) {
         continue;
       }
-      head_out_ += OneLine(name);
+      AppendOneLine(&head_out_, name);
       head_out_ += ": ";
-      head_out_ += OneLine(value);
+      AppendOneLine(&head_out_, value);
       head_out_ += "\r\n";
     }
     head_out_ += "Server: lawsearch\r\nContent-Length: ";
