@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/files.h"
 #include "text/ascii_case.h"
@@ -122,19 +123,32 @@ std::string Settings::Lookup(std::string_view name) const {
   return it->second;
 }
 
-std::string Settings::Read(std::string_view name) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+bool Settings::Current() const {
+  return loaded_ && MonotonicMs() - armed_ms_ < kRewatchMs && watch_.Quiet();
+}
+
+template <typename Use>
+auto Settings::WithValues(Use use) const {
+  {
+    std::shared_lock<std::shared_mutex> lock(mutex_);
+    if (Current()) return use();
+  }
+  std::unique_lock<std::shared_mutex> lock(mutex_);
   Refresh();
-  return Lookup(name);
+  return use();
+}
+
+std::string Settings::Read(std::string_view name) const {
+  return WithValues([&] { return Lookup(name); });
 }
 
 std::vector<std::string> Settings::ReadSeveral(std::initializer_list<std::string_view> names) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Refresh();
-  std::vector<std::string> values;
-  values.reserve(names.size());
-  for (std::string_view name : names) values.push_back(Lookup(name));
-  return values;
+  return WithValues([&] {
+    std::vector<std::string> values;
+    values.reserve(names.size());
+    for (std::string_view name : names) values.push_back(Lookup(name));
+    return values;
+  });
 }
 
 }  // namespace lawsearch::frame

@@ -4,7 +4,7 @@
 
 #include <ctime>
 #include <map>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,10 +37,17 @@ class Settings {
 
  private:
   void Refresh() const;  // caller holds mutex_
+  // Whether the values as read are the file's current ones, as far as can be told
+  // without a look at the file; caller holds mutex_, shared is enough.
+  bool Current() const;
+  // `use()` (a lookup of values_) under mutex_: shared while Current(), else after a
+  // Refresh() under the exclusive lock.
+  template <typename Use>
+  auto WithValues(Use use) const;
   std::string Lookup(std::string_view name) const;  // caller holds mutex_
 
   std::string path_;
-  mutable std::mutex mutex_;
+  mutable std::shared_mutex mutex_;
   mutable bool loaded_ = false;
   mutable bool racy_ = false;  // read so soon after a change that another may not show
   mutable std::timespec mtime_{};

@@ -23,12 +23,14 @@ TEST(FileWatch, SeesWhatChangesTheFileAndNothingElse) {
     const char* what;
     std::function<void()> act;
     bool unchanged;
+    bool act_on_folder = true;
   };
   const Case cases[] = {
-      {"nothing", [] {}, true},
+      {"nothing", [] {}, true, false},
       {"another file written", [&] { Write(dir / "other.ini", "x"); }, true},
       {"another file removed", [&] { fs::remove(dir / "other.ini"); }, true},
-      {"a file in a subfolder", [&] { fs::create_directories(dir / "sub"); Write(dir / "sub" / "settings.ini", "x"); }, true},
+      {"a subfolder made", [&] { fs::create_directories(dir / "sub"); }, true},
+      {"a file in a subfolder", [&] { Write(dir / "sub" / "settings.ini", "x"); }, true, false},
       {"written in place", [&] { std::ofstream(file, std::ios::binary | std::ios::app) << "b"; }, false},
       {"rewritten, same size", [&] { Write(file, "b"); }, false},
       {"replaced by a rename", [&] { Write(dir / "new.tmp", "c"); fs::rename(dir / "new.tmp", file); }, false},
@@ -50,13 +52,20 @@ TEST(FileWatch, SeesWhatChangesTheFileAndNothingElse) {
   FileWatch watch(file.string());
   for (const Case& c : cases) {
     ASSERT_TRUE(watch.Arm()) << c.what;
+    EXPECT_TRUE(watch.Quiet()) << c.what;
     EXPECT_TRUE(watch.Unchanged()) << c.what;
     c.act();
+    bool anything = c.act_on_folder;
+    // Quiet() tells nothing happened at all, so anything in the folder ends it.
+    EXPECT_EQ(watch.Quiet(), !anything) << c.what;
     EXPECT_EQ(watch.Unchanged(), c.unchanged) << c.what;
-    // A change is told once and for all: the watch stays off until armed again.
-    if (!c.unchanged) {
+    if (c.unchanged) {
+      EXPECT_TRUE(watch.Quiet()) << c.what;  // what was seen is told once
+    } else {
+      // A change is told once and for all: the watch stays off until armed again.
       EXPECT_FALSE(watch.armed()) << c.what;
       EXPECT_FALSE(watch.Unchanged()) << c.what;
+      EXPECT_FALSE(watch.Quiet()) << c.what;
     }
   }
   fs::remove_all(root);
@@ -66,6 +75,7 @@ TEST(FileWatch, AFolderThatCannotBeWatchedIsNeverUnchanged) {
   FileWatch missing("/nonexistent-folder-of-file-watch-test/settings.ini");
   EXPECT_FALSE(missing.Arm());
   EXPECT_FALSE(missing.Unchanged());
+  EXPECT_FALSE(missing.Quiet());
   FileWatch no_name("");
   EXPECT_FALSE(no_name.Arm());
 }
