@@ -34,7 +34,7 @@ if [ -n "${PROFILE:-}" ] && ! command -v perf >/dev/null 2>&1; then
 fi
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target lawsearch
-lawsearch=$PWD/$build/src/cli/lawsearch
+lawsearch=$(realpath "$build")/src/cli/lawsearch
 
 work=$(mktemp -d /tmp/lawsearch-bench-http.XXXXXX)
 chmod 755 "$work"
