@@ -2,6 +2,8 @@
 # Requests per second of the command Default over keep-alive connections, against
 # Debian's nginx serving a static file of the same size; both servers pinned to the
 # same two cores, wrk on other cores. Run by hand:  bench/http/run.sh [SECONDS]
+# SERVER_CORES, CLIENT_CORES (must not overlap), CONNECTIONS, ROUNDS; PROFILE=FILE
+# also records where lawsearch spends its time (perf record -g) during one more run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -11,10 +13,28 @@ server_cores=${SERVER_CORES:-0,1}
 client_cores=${CLIENT_CORES:-2-5}
 build=${LAWSEARCH_BUILD_DIR:-build}
 
+cpus() {  # the CPUs of a taskset list such as 0,1 or 2-5
+  local part
+  for part in ${1//,/ }; do
+    if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
+if [ -n "$(comm -12 <(cpus "$server_cores" | sort) <(cpus "$client_cores" | sort))" ]; then
+  echo "SERVER_CORES=$server_cores and CLIENT_CORES=$client_cores overlap: the load generator would take the servers' time" >&2
+  exit 2
+fi
+
 bash scripts/install-deps.sh
+# perf only for a profile, and only for this benchmark.
+if [ -n "${PROFILE:-}" ] && ! command -v perf >/dev/null 2>&1; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends linux-perf
+fi
 [ -f "$build/build.ninja" ] || cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" --target lawsearch
-lawsearch=$PWD/$build/src/cli/lawsearch
+lawsearch=$(realpath "$build")/src/cli/lawsearch
 
 work=$(mktemp -d /tmp/lawsearch-bench-http.XXXXXX)
 chmod 755 "$work"
@@ -106,21 +126,34 @@ rounds=${ROUNDS:-3}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 taskset -c "$client_cores" wrk -t2 -c8 -d1s "$url" >/dev/null
 taskset -c "$client_cores" wrk -t2 -c8 -d1s "http://127.0.0.1:$nport/default.html" >/dev/null
-ours_all=() theirs_all=() ours_eff=() theirs_eff=()
+ours_all=() theirs_all=() ours_eff=() theirs_eff=() ratios=() eff_ratios=()
 for _ in $(seq "$rounds"); do
   read -r r c < <(rate "$url" "$lpid")
   ours_all+=("$r"); ours_eff+=("$(awk -v r="$r" -v c="$c" -v d="$duration" 'BEGIN {printf "%.0f", (c > 0 ? r * d / c : 0)}')")
   read -r r c < <(rate "http://127.0.0.1:$nport/default.html" "$npid")
   theirs_all+=("$r"); theirs_eff+=("$(awk -v r="$r" -v c="$c" -v d="$duration" 'BEGIN {printf "%.0f", (c > 0 ? r * d / c : 0)}')")
+  # Each round's own ratio: both measured within seconds of each other.
+  ratios+=("$(awk -v a="${ours_all[-1]}" -v b="$r" 'BEGIN { printf "%.2f", a / b }')")
+  eff_ratios+=("$(awk -v a="${ours_eff[-1]}" -v b="${theirs_eff[-1]}" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')")
 done
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo=$1} {hi=$1} END {print lo "-" hi}'; }
 ours=$(median "${ours_all[@]}")
 theirs=$(median "${theirs_all[@]}")
-ratio=$(awk -v a="$ours" -v b="$theirs" 'BEGIN { printf "%.2f", a / b }')
 oe=$(median "${ours_eff[@]}")
 te=$(median "${theirs_eff[@]}")
-echo "body $size bytes, $connections connections, ${duration}s x $rounds rounds, servers on cores $server_cores"
+echo "body $size bytes, $connections connections, ${duration}s x $rounds rounds, servers on cores $server_cores, wrk on cores $client_cores"
 echo "load average before: $load_before"
 echo "lawsearch Default: $ours requests/s (rounds: ${ours_all[*]}), $oe requests per CPU second"
 echo "nginx static file: $theirs requests/s (rounds: ${theirs_all[*]}), $te requests per CPU second"
-echo "ratio: $ratio (goal >= 0.8); per CPU second: $(awk -v a="$oe" -v b="$te" 'BEGIN { printf "%.2f", a / b }')"
+echo "ratio: $(median "${ratios[@]}") (goal >= 0.8; rounds: ${ratios[*]}, spread $(spread "${ratios[@]}"))"
+echo "per CPU second: $(median "${eff_ratios[@]}") (rounds: ${eff_ratios[*]}, spread $(spread "${eff_ratios[@]}"))"
+
+if [ -n "${PROFILE:-}" ]; then
+  # DWARF call graphs: the C library has no frame pointers. Five seconds, about 300 MB.
+  taskset -c "$client_cores" wrk -t4 -c"$connections" -d7s "$url" >/dev/null &
+  sleep 1
+  perf record -F 999 --call-graph dwarf,16384 -o "$PROFILE" -p "$lpid" -- sleep 5 2>/dev/null
+  wait
+  echo "profile of lawsearch under load: $PROFILE (perf report -i $PROFILE --no-children)"
+fi

@@ -4,6 +4,7 @@
 #include <time.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "engine/files.h"
 #include "text/ascii_case.h"
@@ -16,6 +17,14 @@ namespace {
 
 // Time stamps older than this (seconds) are taken to change with every write.
 constexpr long kRacySeconds = 2;
+// How long a watch of the file is trusted before it is set up anew.
+constexpr long long kRewatchMs = 1000;
+
+long long MonotonicMs() {
+  std::timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 
 }  // namespace
 
@@ -43,7 +52,7 @@ SettingsLine ReadSettingsLine(std::string_view line) {
   return out;
 }
 
-Settings::Settings(std::string path) : path_(std::move(path)) {}
+Settings::Settings(std::string path) : path_(std::move(path)), watch_(path_) {}
 
 std::string Settings::PathFrom(std::string_view option) {
   if (!option.empty()) return std::string(option);
@@ -71,6 +80,15 @@ std::map<std::string, std::string> Settings::Parse(std::string_view text) {
 }
 
 void Settings::Refresh() const {
+  long long now_ms = MonotonicMs();
+  bool recent = now_ms - armed_ms_ < kRewatchMs;
+  if (loaded_ && recent && watch_.Unchanged()) return;
+  // Watch anew before looking, so that no change after the look goes unseen. A watch
+  // the system refused is asked for again only once the current one would be renewed.
+  if (!path_.empty() && (!recent || (!watch_.armed() && !watch_failed_))) {
+    watch_failed_ = !watch_.Arm();
+    armed_ms_ = now_ms;
+  }
   struct stat st {};
   if (path_.empty() || ::stat(path_.c_str(), &st) != 0) {
     values_.clear();
@@ -105,19 +123,32 @@ std::string Settings::Lookup(std::string_view name) const {
   return it->second;
 }
 
-std::string Settings::Read(std::string_view name) const {
-  std::lock_guard<std::mutex> lock(mutex_);
+bool Settings::Current() const {
+  return loaded_ && MonotonicMs() - armed_ms_ < kRewatchMs && watch_.Quiet();
+}
+
+template <typename Use>
+auto Settings::WithValues(Use use) const {
+  {
+    std::shared_lock<std::shared_mutex> lock(mutex_);
+    if (Current()) return use();
+  }
+  std::unique_lock<std::shared_mutex> lock(mutex_);
   Refresh();
-  return Lookup(name);
+  return use();
+}
+
+std::string Settings::Read(std::string_view name) const {
+  return WithValues([&] { return Lookup(name); });
 }
 
 std::vector<std::string> Settings::ReadSeveral(std::initializer_list<std::string_view> names) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Refresh();
-  std::vector<std::string> values;
-  values.reserve(names.size());
-  for (std::string_view name : names) values.push_back(Lookup(name));
-  return values;
+  return WithValues([&] {
+    std::vector<std::string> values;
+    values.reserve(names.size());
+    for (std::string_view name : names) values.push_back(Lookup(name));
+    return values;
+  });
 }
 
 }  // namespace lawsearch::frame

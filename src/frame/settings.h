@@ -4,11 +4,13 @@
 
 #include <ctime>
 #include <map>
-#include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 #include <initializer_list>
+
+#include "frame/file_watch.h"
 
 namespace lawsearch::frame {
 
@@ -35,16 +37,28 @@ class Settings {
 
  private:
   void Refresh() const;  // caller holds mutex_
+  // Whether the values as read are the file's current ones, as far as can be told
+  // without a look at the file; caller holds mutex_, shared is enough.
+  bool Current() const;
+  // `use()` (a lookup of values_) under mutex_: shared while Current(), else after a
+  // Refresh() under the exclusive lock.
+  template <typename Use>
+  auto WithValues(Use use) const;
   std::string Lookup(std::string_view name) const;  // caller holds mutex_
 
   std::string path_;
-  mutable std::mutex mutex_;
+  mutable std::shared_mutex mutex_;
   mutable bool loaded_ = false;
   mutable bool racy_ = false;  // read so soon after a change that another may not show
   mutable std::timespec mtime_{};
   mutable long long size_ = -1;
   mutable unsigned long long inode_ = 0;
   mutable std::map<std::string, std::string> values_;
+  // Spares the stat of the path while nothing happens to the file; renewed every
+  // second, so that a folder above it being replaced is seen too.
+  mutable FileWatch watch_;
+  mutable long long armed_ms_ = -1'000'000;
+  mutable bool watch_failed_ = false;
 };
 
 // Values of at least this many bytes cannot be read (a 255-byte buffer with terminator).

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 
 namespace lawsearch::host {
@@ -17,14 +17,14 @@ constexpr auto kFlushInterval = std::chrono::milliseconds(500);
 // Request bytes go into the log printable: anything else, and the quote and
 // backslash, as \xHH, so a client cannot forge or break lines.
 void AppendPrintable(std::string* out, std::string_view text, std::size_t limit) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
   for (std::size_t i = 0; i < text.size() && i < limit; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c > 0x20 && c < 0x7f && c != '"' && c != '\\') {
       out->push_back(static_cast<char>(c));
     } else {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out->append(buf);
+      const char escape[] = {'\\', 'x', kHex[c >> 4], kHex[c & 0xf]};
+      out->append(escape, sizeof escape);
     }
   }
   if (text.size() > limit) out->append("...");
@@ -36,6 +36,13 @@ std::string_view CommandOf(std::string_view query) {
   std::string_view first = query.substr(0, query.find('&'));
   if (first.empty() || first.find('=') != std::string_view::npos) return {};
   return first;
+}
+
+template <typename Number>
+void AppendNumber(std::string* out, Number n) {
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out->append(digits, end);
 }
 
 }  // namespace
@@ -67,11 +74,16 @@ std::string AccessLog::Format(const AccessRecord& r) {
     line += '?';
     AppendPrintable(&line, command, 64);
   }
-  char tail[96];
-  long long micros = r.elapsed_us;
-  std::snprintf(tail, sizeof tail, "\" %d %zu %lld.%03lldms", r.status, r.bytes, micros / 1000,
-                micros % 1000);
-  line += tail;
+  line += "\" ";
+  AppendNumber(&line, r.status);
+  line += ' ';
+  AppendNumber(&line, r.bytes);
+  line += ' ';
+  AppendNumber(&line, r.elapsed_us / 1000);
+  long long fraction = r.elapsed_us % 1000;
+  const char milli[] = {'.', static_cast<char>('0' + fraction / 100), static_cast<char>('0' + fraction / 10 % 10),
+                        static_cast<char>('0' + fraction % 10), 'm', 's'};
+  line.append(milli, sizeof milli);
   return line;
 }
 
@@ -79,12 +91,16 @@ void AccessLog::Write(const AccessRecord& record) {
   if (fd_ < 0) return;
   std::string line = Format(record);
   std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&now, &tm);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &tm);
   std::lock_guard<std::mutex> lock(mutex_);
-  pending_ += stamp;
+  // The time stamp changes once a second, not once a line.
+  if (now != stamp_time_) {
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    stamp_.assign(stamp, std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &tm));
+    stamp_time_ = now;
+  }
+  pending_ += stamp_;
   pending_ += line;
   pending_ += '\n';
   if (pending_.size() >= kFlushBytes) FlushLocked();

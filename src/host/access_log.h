@@ -5,6 +5,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <ctime>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -44,6 +45,8 @@ class AccessLog {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::string pending_;
+  std::time_t stamp_time_ = -1;
+  std::string stamp_;  // of stamp_time_
   bool stopping_ = false;
   std::thread flusher_;
 };

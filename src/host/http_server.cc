@@ -67,12 +67,13 @@ constexpr auto kExitMargin = std::chrono::milliseconds(500);
 std::chrono::milliseconds Ms(long ms) { return std::chrono::milliseconds(ms); }
 
 // Header names and values from handlers go out on one line each.
-std::string OneLine(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
+void AppendOneLine(std::string* out, std::string_view text) {
+  std::size_t start = out->size();
+  out->append(text);
+  for (std::size_t i = start; i < out->size(); ++i) {
+    char& c = (*out)[i];
     if (c == '\r' || c == '\n' || c == '\0') c = ' ';
   }
-  return out;
 }
 
 // The bytes of a response body.
@@ -331,33 +332,44 @@ class Session : public std::enable_shared_from_this<Session> {
   void Process() {
     state_ = State::kProcessing;
     ClearDeadline();
-    HttpRequest request = parser_->release();
+    request_ = parser_->release();
     parser_.reset();
     first_request_ = false;
-    keep_alive_ = request.keep_alive();
-    http10_ = request.version() == 10;
-    head_ = request.method() == http::verb::head;
-    auto work = asio::make_work_guard(socket_.get_executor());
-    auto self = shared_from_this();
-    bool queued = server_.pool.TrySubmit([self, work, request = std::move(request)]() mutable {
-      std::string method(request.method_string());
-      std::string target(request.target());
-      frame::Response response = Answer(self->server_.site, request, self->peer_);
-      self->LogRequest(method, target, response.status, BodySize(response));
-      self->Serialize(std::move(response));
-      beast::error_code ec;
-      std::size_t sent = self->SendNow(&ec);
-      asio::post(self->socket_.get_executor(), [self, sent, ec] {
-        if (ec) return self->Close();
-        self->WriteFrom(sent);
-      });
-    });
+    keep_alive_ = request_.keep_alive();
+    http10_ = request_.version() == 10;
+    head_ = request_.method() == http::verb::head;
+    // While a worker has the request, busy_ keeps the session and work_ the server's
+    // run; the job itself is a plain pointer, which std::function holds without an
+    // allocation.
+    busy_ = shared_from_this();
+    work_.emplace(server_.ioc.get_executor());
+    bool queued = server_.pool.TrySubmit([this] { Respond(); });
     if (!queued) {
+      busy_.reset();
+      work_.reset();
       frame::Response busy = PlainResponse(503, "Service Unavailable");
       busy.headers.emplace_back("Retry-After", "1");
       LogRequest("-", "-", busy.status, busy.body.size());
       Write(std::move(busy));
     }
+  }
+
+  // On a worker: answers request_, sends what the socket takes at once and leaves the
+  // rest to the strand.
+  void Respond() {
+    std::shared_ptr<Session> self = std::move(busy_);
+    std::optional<WorkGuard> work = std::move(work_);
+    work_.reset();
+    frame::Response response = Answer(server_.site, request_, peer_);
+    LogRequest(request_.method_string(), request_.target(), response.status, BodySize(response));
+    request_ = {};  // an idle connection holds no request
+    Serialize(std::move(response));
+    beast::error_code ec;
+    std::size_t sent = SendNow(&ec);
+    asio::post(socket_.get_executor(), [self = std::move(self), sent, ec] {
+      if (ec) return self->Close();
+      self->WriteFrom(sent);
+    });
   }
 
   void LogRequest(std::string_view method, std::string_view target, int status, std::size_t bytes) {
@@ -400,9 +412,9 @@ class Session : public std::enable_shared_from_this<Session> {
           beast::iequals(name, "Transfer-Encoding")) {
         continue;
       }
-      head_out_ += OneLine(name);
+      AppendOneLine(&head_out_, name);
       head_out_ += ": ";
-      head_out_ += OneLine(value);
+      AppendOneLine(&head_out_, value);
       head_out_ += "\r\n";
     }
     head_out_ += "Server: lawsearch\r\nContent-Length: ";
@@ -533,6 +545,11 @@ class Session : public std::enable_shared_from_this<Session> {
   Peer peer_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
+  // Handed to a worker with the session (see Process).
+  HttpRequest request_;
+  std::shared_ptr<Session> busy_;
+  using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
+  std::optional<WorkGuard> work_;
   bool header_checked_ = false;
   // The header of a chunked request as checked, until its trailer is in.
   std::optional<HttpRequest::header_type> checked_header_;
@@ -570,7 +587,11 @@ void HttpServer::Impl::Unregister(Session* session) {
 }
 
 void HttpServer::Impl::Accept() {
-  acceptor.async_accept(asio::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+  // Each connection's handlers run one at a time: on a strand of its own, or, with a
+  // single I/O thread, on that thread, which costs nothing.
+  asio::any_io_executor executor = options.io_threads > 1 ? asio::any_io_executor(asio::make_strand(ioc))
+                                                          : asio::any_io_executor(ioc.get_executor());
+  acceptor.async_accept(executor, [this](beast::error_code ec, tcp::socket socket) {
     if (stopping || !acceptor.is_open()) return;
     if (ec) {
       // Out of descriptors and the like: try again shortly instead of spinning.

@@ -60,21 +60,6 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
   }
   auto content_type = request.find(http::field::content_type);
   if (content_type != request.end()) out.content_type = std::string(content_type->value());
-  vars["ALL_HTTP"] = std::move(all_http);
-  vars["REMOTE_ADDR"] = peer.remote_addr;
-  vars["REMOTE_HOST"] = peer.remote_addr;
-  vars["REMOTE_PORT"] = std::to_string(peer.remote_port);
-  vars["LOCAL_ADDR"] = peer.local_addr;
-  vars["SERVER_PORT"] = std::to_string(peer.local_port);
-  vars["REQUEST_METHOD"] = out.method;
-  vars["QUERY_STRING"] = out.query;
-  vars["URL"] = std::string(path);
-  vars["SCRIPT_NAME"] = std::string(path);
-  vars["PATH_INFO"] = std::string(path);
-  vars["SERVER_PROTOCOL"] = request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1";
-  vars["CONTENT_TYPE"] = out.content_type;
-  vars["CONTENT_LENGTH"] = std::to_string(out.body.size());
-  vars["HTTPS"] = "off";
   auto host = request.find(http::field::host);
   std::string server_name = host == request.end() ? peer.local_addr : std::string(host->value());
   // Host "name:port" or "[v6]:port": the name without the port.
@@ -84,7 +69,27 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
       (bracket == std::string::npos ? server_name.find(':') == colon : colon > bracket)) {
     server_name.resize(colon);
   }
-  vars["SERVER_NAME"] = server_name;
+  // The header variables all sort between "HTTPS" and "LOCAL_ADDR": the names before
+  // them go in at the front in falling order, the rest at the back in rising order,
+  // each without a search of the map.
+  auto front = [&vars](const char* name, std::string value) { vars.emplace_hint(vars.begin(), name, std::move(value)); };
+  auto back = [&vars](const char* name, std::string value) { vars.emplace_hint(vars.end(), name, std::move(value)); };
+  front("HTTPS", "off");
+  front("CONTENT_TYPE", out.content_type);
+  front("CONTENT_LENGTH", std::to_string(out.body.size()));
+  front("ALL_HTTP", std::move(all_http));
+  back("LOCAL_ADDR", peer.local_addr);
+  back("PATH_INFO", std::string(path));
+  back("QUERY_STRING", out.query);
+  back("REMOTE_ADDR", peer.remote_addr);
+  back("REMOTE_HOST", peer.remote_addr);
+  back("REMOTE_PORT", std::to_string(peer.remote_port));
+  back("REQUEST_METHOD", out.method);
+  back("SCRIPT_NAME", std::string(path));
+  back("SERVER_NAME", std::move(server_name));
+  back("SERVER_PORT", std::to_string(peer.local_port));
+  back("SERVER_PROTOCOL", request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1");
+  back("URL", std::string(path));
   return out;
 }
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace lawsearch::frame {
 namespace {
@@ -74,6 +76,62 @@ TEST_F(SettingsFile, InPlaceEditAndSeveralAtOneLook) {
   // Rewritten in place: same file, same size.
   { std::ofstream(path_, std::ios::binary | std::ios::trunc) << "[Software\\Velquist]\nedn15a=3\nedn15b=4\n"; }
   EXPECT_EQ(settings.Read("a"), "3");
+}
+
+// Reads between edits are answered from what was read; every kind of edit still shows
+// at the next read.
+TEST_F(SettingsFile, EveryEditShowsAtTheNextReadAfterQuietReads) {
+  WriteFile("[Software\\Velquist]\nedn15a=1\n");
+  Settings settings(path_);
+  auto quiet_reads = [&](const std::string& expected) {
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(settings.Read("a"), expected);
+  };
+  quiet_reads("1");
+  { std::ofstream(path_, std::ios::binary | std::ios::trunc) << "[Software\\Velquist]\nedn15a=2\n"; }
+  quiet_reads("2");
+  WriteFile("[Software\\Velquist]\nedn15a=3\n");
+  quiet_reads("3");
+  fs::remove(path_);
+  quiet_reads("");
+  WriteFile("[Software\\Velquist]\nedn15a=4\n");
+  quiet_reads("4");
+  // The folder moved away and another put in its place.
+  fs::rename(dir_, dir_.string() + ".old");
+  fs::create_directories(dir_);
+  WriteFile("[Software\\Velquist]\nedn15a=5\n");
+  quiet_reads("5");
+  fs::remove_all(dir_.string() + ".old");
+}
+
+// Readers in several threads: a read that starts after an edit is done shows it.
+TEST_F(SettingsFile, ReadersInThreadsSeeEveryFinishedEdit) {
+  constexpr int kEdits = 200;
+  WriteFile("[Software\\Velquist]\nedn15n=0\n");
+  Settings settings(path_);
+  std::atomic<int> written{0};
+  std::atomic<int> stale{0};
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 4; ++r) {
+    readers.emplace_back([&] {
+      while (true) {
+        int done = written.load();
+        std::string seen = settings.Read("n");
+        // Empty while a later edit in place is half done.
+        if (!seen.empty() && std::stoi(seen) < done) ++stale;
+        if (done == kEdits) return;
+      }
+    });
+  }
+  for (int i = 1; i <= kEdits; ++i) {
+    if (i % 2 == 0) {
+      WriteFile("[Software\\Velquist]\nedn15n=" + std::to_string(i) + "\n");
+    } else {  // in place
+      std::ofstream(path_, std::ios::binary | std::ios::trunc) << "[Software\\Velquist]\nedn15n=" << i << "\n";
+    }
+    written.store(i);
+  }
+  for (std::thread& t : readers) t.join();
+  EXPECT_EQ(stale.load(), 0);
 }
 
 TEST(SettingsPath, OptionElseEnvironment) {

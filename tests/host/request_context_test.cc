@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 namespace lawsearch::host {
@@ -44,6 +45,24 @@ TEST(RequestContextTest, ServerVariablesAndAllHttp) {
   EXPECT_EQ(v.at("ALL_HTTP"),
             "HTTP_HOST:law.example:8080\nHTTP_X_FORWARDED_PROTO:https\nHTTP_COOKIE:a=1\nHTTP_COOKIE:b=2\n"
             "HTTP_CONTENT_TYPE:application/x-www-form-urlencoded\n");
+  std::map<std::string, std::string> rest(v.begin(), v.end());
+  for (const char* shown : {"REMOTE_ADDR", "HTTP_X_FORWARDED_PROTO", "HTTP_COOKIE", "SERVER_NAME", "URL",
+                            "QUERY_STRING", "ALL_HTTP"}) {
+    rest.erase(shown);
+  }
+  EXPECT_EQ(rest, (std::map<std::string, std::string>{{"CONTENT_LENGTH", "3"},
+                                                      {"CONTENT_TYPE", "application/x-www-form-urlencoded"},
+                                                      {"HTTPS", "off"},
+                                                      {"HTTP_CONTENT_TYPE", "application/x-www-form-urlencoded"},
+                                                      {"HTTP_HOST", "law.example:8080"},
+                                                      {"LOCAL_ADDR", "127.0.0.1"},
+                                                      {"PATH_INFO", "/weblaw/lexora.dll"},
+                                                      {"REMOTE_HOST", "10.0.0.5"},
+                                                      {"REMOTE_PORT", "40000"},
+                                                      {"REQUEST_METHOD", "POST"},
+                                                      {"SCRIPT_NAME", "/weblaw/lexora.dll"},
+                                                      {"SERVER_PORT", "8080"},
+                                                      {"SERVER_PROTOCOL", "HTTP/1.1"}}));
 }
 
 TEST(RequestContextTest, SplitTargetHandlesAbsoluteForm) {
@@ -66,6 +85,23 @@ TEST(AccessLogTest, LogsNoParameterValuesAndNoControlBytes) {
   EXPECT_EQ(line.find("abc"), std::string::npos);
   EXPECT_EQ(line.find('\n'), std::string::npos);
   EXPECT_EQ(line.find('\r'), std::string::npos);
+}
+
+TEST(AccessLogTest, EscapesAndTimes) {
+  struct Case {
+    std::string_view path;
+    long long elapsed_us;
+    std::string_view line;
+  };
+  const Case cases[] = {
+      {"/a b", 0, "- \"GET /a\\x20b\" 404 3 0.000ms"},
+      {"/\r\n\"\\\xff", 7, "- \"GET /\\x0D\\x0A\\x22\\x5C\\xFF\" 404 3 0.007ms"},
+      {"/", 1234567, "- \"GET /\" 404 3 1234.567ms"},
+      {"/", 90, "- \"GET /\" 404 3 0.090ms"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AccessLog::Format({"", "GET", c.path, "", 404, 3, c.elapsed_us}), c.line) << c.path;
+  }
 }
 
 TEST(WorkerPoolTest, RefusesOnlyWhenTheQueueIsFull) {
