@@ -101,7 +101,9 @@ pid $work/nginx/nginx.pid;
 error_log $work/nginx/logs/error.log;
 events { worker_connections 1024; }
 http {
-  access_log /dev/null;
+  # Its best setup for this: no access log, the file's descriptor kept open.
+  access_log off;
+  open_file_cache max=16;
   keepalive_requests 10000000;
   client_body_temp_path $work/nginx/tmp;
   proxy_temp_path $work/nginx/tmp;
