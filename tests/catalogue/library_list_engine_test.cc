@@ -1,52 +1,21 @@
 // The library list, the update date and the sort field over the real engine.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "catalogue/library_list.h"
 #include "catalogue/library_schema.h"
 #include "catalogue/sort_order.h"
 #include "catalogue/update_time.h"
 #include "engine/engine_admin.h"
-#include "engine/engine_dir.h"
-#include "engine/new_engine.h"
+#include "support/library_engine.h"
 
 namespace lawsearch::catalogue {
 namespace {
 
-class RealEngine : public ::testing::Test {
+class RealEngine : public test_support::LibraryEngine {
  protected:
-  RealEngine()
-      : engine_(engine::NewEngine()),
-        connection_(*engine_),
-        settings_(dir_.path() + "/settings.ini"),
-        toolkit_(settings_) {}
-
-  void Create(std::string_view table) {
-    std::string error;
-    ASSERT_TRUE(EnsureLibraryTable(dir_.path(), table, &error)) << error;
-  }
-  void Connect() {
-    ASSERT_GE(engine_->EngineInit(dir_.path()), 0) << engine_->EngineErrorText(256);
-    connection_.m_hConnection = engine_->EngineConnect(engine::testing::kAccess);
-    ASSERT_NE(connection_.m_hConnection, 0) << engine_->EngineErrorText(256);
-    engine_->SetRecordFormat(connection_.m_hConnection, '\n', "");
-  }
-  void Append(std::string_view table, std::string_view record) {
-    ASSERT_GT(engine_->AppendRecord(connection_.m_hConnection, table, record), 0)
-        << table << ": " << engine_->EngineErrorText(256);
-  }
-  void SetLastUpdate(const std::string& value) {
-    std::ofstream(settings_.path(), std::ios::binary) << "[Software\\Velquist]\nedn15lastupdate=" << value << "\n";
-  }
-
-  engine::testing::TempEngineDir dir_;
-  std::unique_ptr<engine::Engine> engine_;
-  frame::EngineConnection connection_;
-  frame::Settings settings_;
-  frame::SearchToolkit toolkit_;
+  void SetLastUpdate(const std::string& value) { SetSetting("lastupdate", value); }
 };
 
 TEST_F(RealEngine, ListsTheLoadedLibrariesViewsAndTheNewestUpdate) {

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "library_engine.h"
 #include "scripted_engine.h"
+#include "support/library_engine.h"
 
 namespace lawsearch::record {
 namespace {
 
-using testing::LibraryEngine;
+using test_support::LibraryEngine;
 using testing::ScriptedConnection;
 using testing::ScriptedEngine;
 

@@ -6,15 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine_admin.h"
-#include "library_engine.h"
 #include "marks.h"
+#include "support/library_engine.h"
 #include "record/field_readers.h"
 #include "scripted_engine.h"
 
 namespace lawsearch::record {
 namespace {
 
-using testing::LibraryEngine;
+using test_support::LibraryEngine;
 using testing::Mark;
 using testing::ScriptedConnection;
 using testing::ScriptedEngine;

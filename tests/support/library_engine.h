@@ -1,6 +1,6 @@
 // The real engine over a temporary directory with library tables made from the
 // catalogue, one connection, records appended as "column=value" lines, and a settings
-// file for the settings the readers look at.
+// file for the settings the code under test looks at.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include "frame/extension.h"
 #include "frame/settings.h"
 
-namespace lawsearch::record::testing {
+namespace lawsearch::test_support {
 
 class LibraryEngine : public ::testing::Test {
  protected:
@@ -28,10 +28,15 @@ class LibraryEngine : public ::testing::Test {
 
   // Creates the tables of `libraries`, then connects.
   void Open(std::initializer_list<std::string_view> libraries) {
-    for (std::string_view library : libraries) {
-      std::string error;
-      ASSERT_TRUE(catalogue::EnsureLibraryTable(dir_.path(), library, &error)) << error;
-    }
+    for (std::string_view library : libraries) Create(library);
+    Connect();
+  }
+  // The catalogue's table of `library` (before Connect).
+  void Create(std::string_view library) {
+    std::string error;
+    ASSERT_TRUE(catalogue::EnsureLibraryTable(dir_.path(), library, &error)) << error;
+  }
+  void Connect() {
     ASSERT_GE(engine_->EngineInit(dir_.path()), 0) << engine_->EngineErrorText(256);
     connection_.m_hConnection = engine_->EngineConnect(engine::testing::kAccess);
     ASSERT_NE(connection_.m_hConnection, 0) << engine_->EngineErrorText(256);
@@ -60,4 +65,4 @@ class LibraryEngine : public ::testing::Test {
   frame::SearchToolkit toolkit_;
 };
 
-}  // namespace lawsearch::record::testing
+}  // namespace lawsearch::test_support
