@@ -46,6 +46,11 @@ async function newPage(viewport = kDesktop) {
 
 async function logIn(page, password = kPassword) {
   await page.goto(`${demo.base}/weblaw/login.asp`);
+  await submitPassword(page, password);
+}
+
+// Sends the login form of the page shown.
+async function submitPassword(page, password) {
   await page.fill("#password", password);
   await Promise.all([page.waitForLoadState("load"), page.click("button[type=submit]")]);
 }
@@ -236,7 +241,8 @@ describe("administration", () => {
     const { context, page } = await newPage();
     await logIn(page, "wrong");
     assert.match(await page.locator(".login-message").textContent(), /密码不正确/);
-    await logIn(page);
+    // At once, from the page that says so: the wait after a failure is a second.
+    await submitPassword(page, kPassword);
     assert.match(await page.locator(".login-message").textContent(), /登录失败次数过多/);
     assert.equal((await context.cookies()).find((c) => c.name === "Kelvo"), undefined);
     await context.close();
