@@ -4,6 +4,11 @@ namespace lawsearch::host {
 
 namespace http = boost::beast::http;
 
+namespace {
+// The variables MakeRequest adds besides one per header.
+constexpr std::size_t kFixedVariables = 16;
+}  // namespace
+
 std::string PeerAddress(const boost::asio::ip::address& address) {
   if (address.is_v6()) {
     boost::asio::ip::address_v6 v6 = address.to_v6();
@@ -43,6 +48,7 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
   out.query = std::string(query);
   out.body = std::move(request.body());
   auto& vars = out.server_variables;
+  vars.reserve(kFixedVariables + 4);
   std::string all_http;
   for (const auto& field : request) {
     std::string name = HttpVariableName(field.name_string());
@@ -51,10 +57,12 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
     all_http += ':';
     all_http += value;
     all_http += '\n';
-    auto [it, fresh] = vars.try_emplace(name, value);
-    if (!fresh) {
+    auto it = vars.find(name);
+    if (it == vars.end()) {
+      vars.add(std::move(name), std::string(value));
+    } else {
       // Repeated headers read as one, as a proxy would join them.
-      it->second += name == "HTTP_COOKIE" ? "; " : ", ";
+      it->second += it->first == "HTTP_COOKIE" ? "; " : ", ";
       it->second += value;
     }
   }
@@ -69,27 +77,23 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
       (bracket == std::string::npos ? server_name.find(':') == colon : colon > bracket)) {
     server_name.resize(colon);
   }
-  // The header variables all sort between "HTTPS" and "LOCAL_ADDR": the names before
-  // them go in at the front in falling order, the rest at the back in rising order,
-  // each without a search of the map.
-  auto front = [&vars](const char* name, std::string value) { vars.emplace_hint(vars.begin(), name, std::move(value)); };
-  auto back = [&vars](const char* name, std::string value) { vars.emplace_hint(vars.end(), name, std::move(value)); };
-  front("HTTPS", "off");
-  front("CONTENT_TYPE", out.content_type);
-  front("CONTENT_LENGTH", std::to_string(out.body.size()));
-  front("ALL_HTTP", std::move(all_http));
-  back("LOCAL_ADDR", peer.local_addr);
-  back("PATH_INFO", std::string(path));
-  back("QUERY_STRING", out.query);
-  back("REMOTE_ADDR", peer.remote_addr);
-  back("REMOTE_HOST", peer.remote_addr);
-  back("REMOTE_PORT", std::to_string(peer.remote_port));
-  back("REQUEST_METHOD", out.method);
-  back("SCRIPT_NAME", std::string(path));
-  back("SERVER_NAME", std::move(server_name));
-  back("SERVER_PORT", std::to_string(peer.local_port));
-  back("SERVER_PROTOCOL", request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1");
-  back("URL", std::string(path));
+  // None of these names starts with "HTTP_", so none is taken by a header.
+  vars.add("HTTPS", "off");
+  vars.add("CONTENT_TYPE", out.content_type);
+  vars.add("CONTENT_LENGTH", std::to_string(out.body.size()));
+  vars.add("ALL_HTTP", std::move(all_http));
+  vars.add("LOCAL_ADDR", peer.local_addr);
+  vars.add("PATH_INFO", std::string(path));
+  vars.add("QUERY_STRING", out.query);
+  vars.add("REMOTE_ADDR", peer.remote_addr);
+  vars.add("REMOTE_HOST", peer.remote_addr);
+  vars.add("REMOTE_PORT", std::to_string(peer.remote_port));
+  vars.add("REQUEST_METHOD", out.method);
+  vars.add("SCRIPT_NAME", std::string(path));
+  vars.add("SERVER_NAME", std::move(server_name));
+  vars.add("SERVER_PORT", std::to_string(peer.local_port));
+  vars.add("SERVER_PROTOCOL", request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1");
+  vars.add("URL", std::string(path));
   return out;
 }
 
