@@ -1,7 +1,7 @@
 // A request's server variables (REMOTE_ADDR, ALL_HTTP and the like): a few dozen
-// names and values in one vector in the order they were added, looked up by a scan.
-// A request builds them once and handlers read a handful, so this costs one
-// allocation where a tree would cost one per variable.
+// names and values in one vector, each name once, looked up by a scan. A request
+// builds them once and handlers read a handful, so this costs one allocation where a
+// tree would cost one per variable.
 #pragma once
 
 #include <stdexcept>
@@ -18,7 +18,8 @@ class ServerVariables {
   using const_iterator = std::vector<value_type>::const_iterator;
   using iterator = std::vector<value_type>::iterator;
 
-  void reserve(std::size_t n) { vars_.reserve(n); }
+  ServerVariables() = default;
+  explicit ServerVariables(std::vector<value_type> vars) : vars_(std::move(vars)) {}
 
   const_iterator find(std::string_view name) const {
     for (auto it = vars_.begin(); it != vars_.end(); ++it) {
@@ -26,12 +27,7 @@ class ServerVariables {
     }
     return vars_.end();
   }
-  iterator find(std::string_view name) {
-    for (auto it = vars_.begin(); it != vars_.end(); ++it) {
-      if (it->first == name) return it;
-    }
-    return vars_.end();
-  }
+  iterator find(std::string_view name) { return vars_.begin() + (std::as_const(*this).find(name) - vars_.cbegin()); }
   // The value of `name`; std::out_of_range when missing, as a map's at().
   const std::string& at(std::string_view name) const {
     auto it = find(name);
@@ -46,8 +42,6 @@ class ServerVariables {
     if (it != vars_.end()) return it->second;
     return vars_.emplace_back(std::string(name), std::string()).second;
   }
-  // Adds `name` without looking for it: the caller knows it is new.
-  void add(std::string name, std::string value) { vars_.emplace_back(std::move(name), std::move(value)); }
 
   const_iterator begin() const { return vars_.begin(); }
   const_iterator end() const { return vars_.end(); }

@@ -1,5 +1,9 @@
 #include "host/request_context.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace lawsearch::host {
 
 namespace http = boost::beast::http;
@@ -47,8 +51,8 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
   out.method = std::string(request.method_string());
   out.query = std::string(query);
   out.body = std::move(request.body());
-  auto& vars = out.server_variables;
-  vars.reserve(kFixedVariables + 4);
+  std::vector<frame::ServerVariables::value_type> vars;
+  vars.reserve(std::distance(request.begin(), request.end()) + kFixedVariables);
   std::string all_http;
   for (const auto& field : request) {
     std::string name = HttpVariableName(field.name_string());
@@ -57,15 +61,22 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
     all_http += ':';
     all_http += value;
     all_http += '\n';
-    auto it = vars.find(name);
-    if (it == vars.end()) {
-      vars.add(std::move(name), std::string(value));
-    } else {
-      // Repeated headers read as one, as a proxy would join them.
-      it->second += it->first == "HTTP_COOKIE" ? "; " : ", ";
-      it->second += value;
+    vars.emplace_back(std::move(name), std::string(value));
+  }
+  // Repeated headers read as one, in the order they came, as a proxy would join them.
+  // Sorted first, so that many headers cost no more than a sort.
+  std::stable_sort(vars.begin(), vars.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto last = vars.begin();
+  for (auto it = vars.begin(); it != vars.end(); ++it) {
+    if (it == vars.begin()) continue;
+    if (it->first == last->first) {
+      last->second += last->first == "HTTP_COOKIE" ? "; " : ", ";
+      last->second += it->second;
+    } else if (++last != it) {
+      *last = std::move(*it);
     }
   }
+  if (!vars.empty()) vars.erase(last + 1, vars.end());
   auto content_type = request.find(http::field::content_type);
   if (content_type != request.end()) out.content_type = std::string(content_type->value());
   auto host = request.find(http::field::host);
@@ -78,22 +89,24 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
     server_name.resize(colon);
   }
   // None of these names starts with "HTTP_", so none is taken by a header.
-  vars.add("HTTPS", "off");
-  vars.add("CONTENT_TYPE", out.content_type);
-  vars.add("CONTENT_LENGTH", std::to_string(out.body.size()));
-  vars.add("ALL_HTTP", std::move(all_http));
-  vars.add("LOCAL_ADDR", peer.local_addr);
-  vars.add("PATH_INFO", std::string(path));
-  vars.add("QUERY_STRING", out.query);
-  vars.add("REMOTE_ADDR", peer.remote_addr);
-  vars.add("REMOTE_HOST", peer.remote_addr);
-  vars.add("REMOTE_PORT", std::to_string(peer.remote_port));
-  vars.add("REQUEST_METHOD", out.method);
-  vars.add("SCRIPT_NAME", std::string(path));
-  vars.add("SERVER_NAME", std::move(server_name));
-  vars.add("SERVER_PORT", std::to_string(peer.local_port));
-  vars.add("SERVER_PROTOCOL", request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1");
-  vars.add("URL", std::string(path));
+  auto add = [&vars](const char* name, std::string value) { vars.emplace_back(name, std::move(value)); };
+  add("HTTPS", "off");
+  add("CONTENT_TYPE", out.content_type);
+  add("CONTENT_LENGTH", std::to_string(out.body.size()));
+  add("ALL_HTTP", std::move(all_http));
+  add("LOCAL_ADDR", peer.local_addr);
+  add("PATH_INFO", std::string(path));
+  add("QUERY_STRING", out.query);
+  add("REMOTE_ADDR", peer.remote_addr);
+  add("REMOTE_HOST", peer.remote_addr);
+  add("REMOTE_PORT", std::to_string(peer.remote_port));
+  add("REQUEST_METHOD", out.method);
+  add("SCRIPT_NAME", std::string(path));
+  add("SERVER_NAME", std::move(server_name));
+  add("SERVER_PORT", std::to_string(peer.local_port));
+  add("SERVER_PROTOCOL", request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1");
+  add("URL", std::string(path));
+  out.server_variables = frame::ServerVariables(std::move(vars));
   return out;
 }
 
