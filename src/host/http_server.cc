@@ -195,13 +195,11 @@ class Session : public std::enable_shared_from_this<Session> {
 
   // On the session's strand: closes a connection that is not answering a request.
   void Stop() {
-    std::lock_guard<std::mutex> lock(handback_mutex_);
     if (state_ == State::kIdle || state_ == State::kReading || state_ == State::kLinger) Close();
   }
 
   // On the session's strand: the sweeper found the deadline passed.
   void OnDeadline() {
-    std::lock_guard<std::mutex> lock(handback_mutex_);
     if (state_ != State::kProcessing && Clock::now() >= Deadline()) Close();
   }
 
@@ -368,27 +366,10 @@ class Session : public std::enable_shared_from_this<Session> {
     Serialize(std::move(response));
     beast::error_code ec;
     std::size_t sent = SendNow(&ec);
-    if (!ec && WaitHere(sent)) return;
     asio::post(socket_.get_executor(), [self = std::move(self), sent, ec] {
       if (ec) return self->Close();
       self->WriteFrom(sent);
     });
-  }
-
-  // On a worker, after SendNow: when the whole response went out and the connection
-  // waits for its next request with nothing read ahead, starts that read from here,
-  // which spares waking an I/O thread only to start it. Its completion runs on the
-  // strand as usual. False when the strand has to finish the response instead.
-  bool WaitHere(std::size_t sent) {
-    if (sent != head_out_.size() + body_out_.size() || file_out_ || !keep_after_write_ || buffer_.size() > 0) {
-      return false;
-    }
-    // Stop and OnDeadline look at the state on the strand meanwhile.
-    std::lock_guard<std::mutex> lock(handback_mutex_);
-    if (server_.stopping) return false;
-    body_out_.clear();
-    StartRequest();
-    return true;
   }
 
   void LogRequest(std::string_view method, std::string_view target, int status, std::size_t bytes) {
@@ -567,9 +548,6 @@ class Session : public std::enable_shared_from_this<Session> {
   // Handed to a worker with the session (see Process).
   HttpRequest request_;
   std::shared_ptr<Session> busy_;
-  // Held by a worker while it hands the connection back to reading (WaitHere), and by
-  // the strand's Stop and OnDeadline, which may run meanwhile.
-  std::mutex handback_mutex_;
   using WorkGuard = asio::executor_work_guard<asio::io_context::executor_type>;
   std::optional<WorkGuard> work_;
   bool header_checked_ = false;
