@@ -3,7 +3,7 @@
 namespace lawsearch::frame {
 
 std::string Context::ServerVariable(std::string_view name) const {
-  auto it = request_.server_variables.find(std::string(name));
+  auto it = request_.server_variables.find(name);
   return it == request_.server_variables.end() ? std::string() : it->second;
 }
 

@@ -3,7 +3,6 @@
 // the host turns them into HTTP.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "frame/file_body.h"
+#include "frame/server_variables.h"
 
 namespace lawsearch::frame {
 
@@ -20,7 +20,7 @@ struct Request {
   std::string body;          // the request body (a form body for POST)
   std::string content_type;  // of the body
   // REMOTE_ADDR, ALL_HTTP ("HTTP_<NAME>:<value>" lines), and the like.
-  std::map<std::string, std::string> server_variables;
+  ServerVariables server_variables;
 };
 
 struct Response {

@@ -1,8 +1,17 @@
 #include "host/request_context.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace lawsearch::host {
 
 namespace http = boost::beast::http;
+
+namespace {
+// The variables MakeRequest adds besides one per header.
+constexpr std::size_t kFixedVariables = 16;
+}  // namespace
 
 std::string PeerAddress(const boost::asio::ip::address& address) {
   if (address.is_v6()) {
@@ -42,7 +51,8 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
   out.method = std::string(request.method_string());
   out.query = std::string(query);
   out.body = std::move(request.body());
-  auto& vars = out.server_variables;
+  std::vector<frame::ServerVariables::value_type> vars;
+  vars.reserve(std::distance(request.begin(), request.end()) + kFixedVariables);
   std::string all_http;
   for (const auto& field : request) {
     std::string name = HttpVariableName(field.name_string());
@@ -51,13 +61,22 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
     all_http += ':';
     all_http += value;
     all_http += '\n';
-    auto [it, fresh] = vars.try_emplace(name, value);
-    if (!fresh) {
-      // Repeated headers read as one, as a proxy would join them.
-      it->second += name == "HTTP_COOKIE" ? "; " : ", ";
-      it->second += value;
+    vars.emplace_back(std::move(name), std::string(value));
+  }
+  // Repeated headers read as one, in the order they came, as a proxy would join them.
+  // Sorted first, so that many headers cost no more than a sort.
+  std::stable_sort(vars.begin(), vars.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  auto last = vars.begin();
+  for (auto it = vars.begin(); it != vars.end(); ++it) {
+    if (it == vars.begin()) continue;
+    if (it->first == last->first) {
+      last->second += last->first == "HTTP_COOKIE" ? "; " : ", ";
+      last->second += it->second;
+    } else if (++last != it) {
+      *last = std::move(*it);
     }
   }
+  if (!vars.empty()) vars.erase(last + 1, vars.end());
   auto content_type = request.find(http::field::content_type);
   if (content_type != request.end()) out.content_type = std::string(content_type->value());
   auto host = request.find(http::field::host);
@@ -69,27 +88,25 @@ frame::Request MakeRequest(HttpRequest& request, const Peer& peer) {
       (bracket == std::string::npos ? server_name.find(':') == colon : colon > bracket)) {
     server_name.resize(colon);
   }
-  // The header variables all sort between "HTTPS" and "LOCAL_ADDR": the names before
-  // them go in at the front in falling order, the rest at the back in rising order,
-  // each without a search of the map.
-  auto front = [&vars](const char* name, std::string value) { vars.emplace_hint(vars.begin(), name, std::move(value)); };
-  auto back = [&vars](const char* name, std::string value) { vars.emplace_hint(vars.end(), name, std::move(value)); };
-  front("HTTPS", "off");
-  front("CONTENT_TYPE", out.content_type);
-  front("CONTENT_LENGTH", std::to_string(out.body.size()));
-  front("ALL_HTTP", std::move(all_http));
-  back("LOCAL_ADDR", peer.local_addr);
-  back("PATH_INFO", std::string(path));
-  back("QUERY_STRING", out.query);
-  back("REMOTE_ADDR", peer.remote_addr);
-  back("REMOTE_HOST", peer.remote_addr);
-  back("REMOTE_PORT", std::to_string(peer.remote_port));
-  back("REQUEST_METHOD", out.method);
-  back("SCRIPT_NAME", std::string(path));
-  back("SERVER_NAME", std::move(server_name));
-  back("SERVER_PORT", std::to_string(peer.local_port));
-  back("SERVER_PROTOCOL", request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1");
-  back("URL", std::string(path));
+  // None of these names starts with "HTTP_", so none is taken by a header.
+  auto add = [&vars](const char* name, std::string value) { vars.emplace_back(name, std::move(value)); };
+  add("HTTPS", "off");
+  add("CONTENT_TYPE", out.content_type);
+  add("CONTENT_LENGTH", std::to_string(out.body.size()));
+  add("ALL_HTTP", std::move(all_http));
+  add("LOCAL_ADDR", peer.local_addr);
+  add("PATH_INFO", std::string(path));
+  add("QUERY_STRING", out.query);
+  add("REMOTE_ADDR", peer.remote_addr);
+  add("REMOTE_HOST", peer.remote_addr);
+  add("REMOTE_PORT", std::to_string(peer.remote_port));
+  add("REQUEST_METHOD", out.method);
+  add("SCRIPT_NAME", std::string(path));
+  add("SERVER_NAME", std::move(server_name));
+  add("SERVER_PORT", std::to_string(peer.local_port));
+  add("SERVER_PROTOCOL", request.version() == 10 ? "HTTP/1.0" : "HTTP/1.1");
+  add("URL", std::string(path));
+  out.server_variables = frame::ServerVariables(std::move(vars));
   return out;
 }
 
