@@ -75,6 +75,8 @@ class Engine {
   virtual void FreeResult(Handle result) = 0;
   // Synonym expansion for the following searches of the calling thread.
   virtual void SetExpansion(Handle connection, bool on) = 0;
+  // Whether synonym expansion is on for the calling thread's searches on `connection`.
+  virtual bool ExpansionOn(Handle connection) = 0;
 
   // Called once before GetHitInfo on `field`. Negative = failure.
   virtual int PrepareHits(Handle result, std::string_view field) = 0;

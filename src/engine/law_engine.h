@@ -40,6 +40,7 @@ class LawEngine : public Engine {
   int ResultTables(Handle select_id, std::vector<std::string>* tables) override;
   void FreeResult(Handle result) override;
   void SetExpansion(Handle connection, bool on) override;
+  bool ExpansionOn(Handle connection) override;
 
   int PrepareHits(Handle result, std::string_view field) override;
   int GetHitInfo(Handle result, HitInfo* info, int record, std::string_view field) override;

@@ -135,6 +135,8 @@ void LawEngine::SetExpansion(Handle connection, bool on) {
   impl_->SetExpansion(connection, on);
 }
 
+bool LawEngine::ExpansionOn(Handle connection) { return impl_->ExpansionOn(connection); }
+
 int LawEngine::PrepareHits(Handle result, std::string_view field) {
   auto set = impl_->results.Get(result);
   if (!set) return Fail(error_texts::kResultGone);

@@ -1,10 +1,20 @@
 #include "frame/text_routines.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace lawsearch::frame {
 namespace {
 
 // Unsigned arithmetic wraps by definition; the conversion back to int32 is modular.
 std::int32_t Wrap(std::uint32_t value) { return static_cast<std::int32_t>(value); }
+
+constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
+
+// value * 10 + digit, staying at INT32_MAX once it gets there.
+std::int64_t AddDigitClamped(std::int64_t value, int digit) {
+  return value >= kInt32Max ? kInt32Max : std::min(value * 10 + digit, kInt32Max);
+}
 
 }  // namespace
 
@@ -24,6 +34,21 @@ std::int32_t LeadingInt(std::string_view text) {
     value = value * 10 + static_cast<std::uint32_t>(c - '0');
   }
   return Wrap(value);
+}
+
+std::int32_t DigitsToIntClamped(std::string_view text) {
+  std::int64_t value = 0;
+  for (char c : text) value = AddDigitClamped(value, (c >= '1' && c <= '9') ? c - '0' : 0);
+  return static_cast<std::int32_t>(value);
+}
+
+std::int32_t LeadingIntClamped(std::string_view text) {
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    value = AddDigitClamped(value, c - '0');
+  }
+  return static_cast<std::int32_t>(value);
 }
 
 std::string TextBetween(std::string_view text, std::string_view start, std::string_view end) {

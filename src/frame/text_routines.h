@@ -17,6 +17,11 @@ std::int32_t DigitsToInt(std::string_view text);
 // The value of the leading run of "0"-"9"; 0 when there is none: "12a" gives 12.
 std::int32_t LeadingInt(std::string_view text);
 
+// As DigitsToInt and LeadingInt, but a value beyond 32 bits stays at INT32_MAX instead
+// of wrapping, so the result is never negative. For numbers that size or index things.
+std::int32_t DigitsToIntClamped(std::string_view text);
+std::int32_t LeadingIntClamped(std::string_view text);
+
 // The text between the first `start` and the first `end` found from one byte after
 // it (to the end of `text` when `end` is empty). Empty when either is not found, when
 // `text` or `start` is empty, or when the end match overlaps `start`.

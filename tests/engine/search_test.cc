@@ -244,14 +244,22 @@ TEST(Expansion, SynonymsApplyToTheCallingThreadOnly) {
   }
   Engine& e = db.engine();
   EXPECT_EQ(db.Search("t", "全文=合同").records, 1);
+  EXPECT_FALSE(e.ExpansionOn(db.connection()));
   e.SetExpansion(db.connection(), true);
+  EXPECT_TRUE(e.ExpansionOn(db.connection()));
   auto expanded = db.Search("t", "全文=合同");
   EXPECT_EQ(expanded.ids, (std::vector<std::string>{"1", "2"}));
   EXPECT_EQ(expanded.keys, 2);
   int other_thread = -1;
-  std::thread([&] { other_thread = db.Search("t", "全文=合同").records; }).join();
+  bool other_thread_on = true;
+  std::thread([&] {
+    other_thread = db.Search("t", "全文=合同").records;
+    other_thread_on = e.ExpansionOn(db.connection());
+  }).join();
   EXPECT_EQ(other_thread, 1);
+  EXPECT_FALSE(other_thread_on);
   e.SetExpansion(db.connection(), false);
+  EXPECT_FALSE(e.ExpansionOn(db.connection()));
   EXPECT_EQ(db.Search("t", "全文=合同").records, 1);
 }
 

@@ -34,6 +34,30 @@ TEST(LeadingInt, Table) {
   for (const Case& c : cases) EXPECT_EQ(LeadingInt(c.text), c.expected) << c.text;
 }
 
+TEST(ClampedNumbers, OverflowStaysAtTheLargestValue) {
+  struct Case {
+    const char* text;
+    std::int32_t digits;   // DigitsToIntClamped
+    std::int32_t leading;  // LeadingIntClamped
+  };
+  const Case cases[] = {
+      {"", 0, 0},
+      {"12a", 120, 12},
+      {"-5", 5, 0},
+      {"2147483647", INT32_MAX, INT32_MAX},
+      {"2147483648", INT32_MAX, INT32_MAX},
+      {"4294967296", INT32_MAX, INT32_MAX},
+      {"1000000000000000000000000000000", INT32_MAX, INT32_MAX},
+      {"214748364x", 2147483640, 214748364},  // the letter counts 0 for DigitsToInt
+      {"0000000000000000000000000000007", 7, 7},
+      {"99999999999999999999x5", INT32_MAX, INT32_MAX},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DigitsToIntClamped(c.text), c.digits) << c.text;
+    EXPECT_EQ(LeadingIntClamped(c.text), c.leading) << c.text;
+  }
+}
+
 TEST(TextBetween, Table) {
   struct Case {
     const char* text;

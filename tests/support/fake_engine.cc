@@ -187,6 +187,20 @@ void FakeEngine::FreeResult(engine::Handle result) {
   results_.erase(result);
 }
 
+void FakeEngine::SetExpansion(engine::Handle connection, bool on) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (on) {
+    expansion_.insert({std::this_thread::get_id(), connection});
+  } else {
+    expansion_.erase({std::this_thread::get_id(), connection});
+  }
+}
+
+bool FakeEngine::ExpansionOn(engine::Handle connection) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return expansion_.count({std::this_thread::get_id(), connection}) > 0;
+}
+
 int FakeEngine::PrepareHits(engine::Handle result, std::string_view) {
   std::lock_guard<std::mutex> lock(mutex_);
   return results_.count(result) ? 0 : -1;

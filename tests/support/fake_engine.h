@@ -11,6 +11,8 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -66,7 +68,9 @@ class FakeEngine : public engine::Engine {
   // The table searched, as the table list names it.
   int ResultTables(engine::Handle select_id, std::vector<std::string>* tables) override;
   void FreeResult(engine::Handle result) override;
-  void SetExpansion(engine::Handle, bool) override {}
+  // Kept per thread and connection, as the real engine keeps it.
+  void SetExpansion(engine::Handle connection, bool on) override;
+  bool ExpansionOn(engine::Handle connection) override;
 
   // No record has keyword hits.
   int PrepareHits(engine::Handle result, std::string_view field) override;
@@ -100,6 +104,7 @@ class FakeEngine : public engine::Engine {
   engine::Handle next_handle_ = 100;
   std::map<engine::Handle, std::vector<engine::ListEntry>> lists_;
   std::map<engine::Handle, ResultSet> results_;
+  std::set<std::pair<std::thread::id, engine::Handle>> expansion_;
 };
 
 }  // namespace lawsearch::testing
