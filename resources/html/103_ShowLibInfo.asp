@@ -24,7 +24,7 @@
 
   main.appendChild(h("div", { class: "lx-page-title" },
     h("h1", null, "法律数据库"),
-    h("span", { class: "lx-meta" }, "数据更新至 " + LX.formatDate(LX.get("m_UpdateTime", "")))));
+    h("span", { class: "lx-meta" }, LX.updateNote())));
   main.appendChild(LX.errorMessage());
 
   // One search box over the chosen libraries, by title or full text.
@@ -64,6 +64,8 @@
     if (!dbs.length) { status.textContent = "请至少选择一个数据库。"; status.hidden = false; return; }
     window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", dbs.join(";")], [scope.value, text]]));
   });
+  form.addEventListener("lx-sync", updateAdvanced);
+  LX.rememberForm(form, "ShowLibInfo");
   main.appendChild(form);
 
   // The libraries that hold data.
