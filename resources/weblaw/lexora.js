@@ -404,7 +404,7 @@ var LX = (function () {
       for (i = 0; i < boxes.length; i++) {
         var input = boxes[i].input;
         if (input.disabled || !input.checked) continue;
-        below = input.closest("li") ? input.closest("li").querySelectorAll("li input[type=checkbox]") : [];
+        below = input.closest("li") ? input.closest("li").querySelectorAll(":scope ul input[type=checkbox]") : [];
         for (var k = 0; k < below.length; k++) { below[k].checked = true; below[k].disabled = true; }
       }
       // A branch holding a ticked code stays open.
@@ -420,7 +420,7 @@ var LX = (function () {
       var input = event.target;
       if (input.type !== "checkbox" || !input.closest("li")) return;
       if (!input.checked) {
-        var below = input.closest("li").querySelectorAll("li input[type=checkbox]");
+        var below = input.closest("li").querySelectorAll(":scope ul input[type=checkbox]");
         for (var k = 0; k < below.length; k++) below[k].checked = false;
       }
       sync();
@@ -455,12 +455,12 @@ var LX = (function () {
     ];
   }
 
-  // Shows an error under a control (empty text: none) and marks its inputs.
-  function fieldError(box, inputs, text) {
+  // Shows `text` under a control (empty: nothing is wrong) and marks `bad` among its inputs.
+  function fieldError(box, inputs, bad, text) {
     box.textContent = text;
     box.hidden = !text;
     for (var i = 0; i < inputs.length; i++) {
-      if (text) inputs[i].setAttribute("aria-invalid", "true");
+      if (text && inputs[i] === bad) inputs[i].setAttribute("aria-invalid", "true");
       else inputs[i].removeAttribute("aria-invalid");
     }
   }
@@ -529,12 +529,19 @@ var LX = (function () {
       };
       var check = function () {
         var p = problem();
-        fieldError(errorBox, [from, to], p ? p.text : "");
-        if (p) { fieldError(errorBox, [p.input], p.text); if (p.input === from) to.removeAttribute("aria-invalid"); else from.removeAttribute("aria-invalid"); }
+        fieldError(errorBox, [from, to], p && p.input, p ? p.text : "");
         return p ? p.input : null;
       };
-      from.addEventListener("change", check);
-      to.addEventListener("change", check);
+      // Checked when the field is left for another one; not when it is left for a button
+      // of the form, which checks on submit itself: a message appearing then would move
+      // the button away from under the pointer and lose the click.
+      var leave = function (event) {
+        var next = event.relatedTarget;
+        if (next && next.form && (next.type === "submit" || next.type === "reset")) return;
+        check();
+      };
+      from.addEventListener("focusout", leave);
+      to.addEventListener("focusout", leave);
       // While typing, a mark goes as soon as the value is right; it is not put up before the field is left.
       var recheck = function () { if (!errorBox.hidden && !problem()) check(); };
       from.addEventListener("input", recheck);
