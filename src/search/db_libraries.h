@@ -16,4 +16,7 @@ namespace lawsearch::search {
 // the catalogue (codes compare exactly).
 std::optional<std::vector<std::string>> DbLibraries(std::string_view db);
 
+// Why DbLibraries names nothing for `db`, for the page's failure line.
+std::string DbRefusalReason(std::string_view db);
+
 }  // namespace lawsearch::search
