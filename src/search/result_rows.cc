@@ -63,8 +63,7 @@ ResultRows BuildResultRows(const frame::SearchExtension& ext, const ResultRowsIn
     std::string line = "m_LibRecList" + at + "[" + std::to_string(row) + "] = new Array(" + std::to_string(record) +
                        "," + gid + ",";
     for (const catalogue::FieldDescriptor& field : in.fields) {
-      line += "\"" + frame::EscapeScriptString(RowValue(ext, in.library, field, in.select_id, record, gid_value)) +
-              "\",";
+      line += frame::QuotedScriptString(RowValue(ext, in.library, field, in.select_id, record, gid_value)) + ",";
     }
     engine::HitInfo hits;
     const int hit_count = engine.GetHitInfo(in.select_id, &hits, record, catalogue::kTextColumn) >= 0 ? hits.hits : 0;
