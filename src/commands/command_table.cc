@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "search/count_pages.h"
 #include "text/ascii_case.h"
 
 namespace lawsearch::commands {
@@ -20,6 +21,8 @@ const std::vector<Command>& Commands() {
       Raw<&catalogue::ShowJinList>("ShowJinList"),
       Raw<&catalogue::NavInList>("NavInList"),
       Raw<&catalogue::ShowCaseSearchForm>("ShowCaseSearchForm"),
+      Raw<&search::LibInfoInMultiResult>("LibInfoInMultiResult"),
+      Raw<&search::NavInComplex>("NavInComplex"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;
