@@ -4,6 +4,7 @@
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
 #include "search/count_pages.h"
+#include "search/search_form_page.h"
 #include "text/ascii_case.h"
 
 namespace lawsearch::commands {
@@ -14,6 +15,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> table = {
       NoArgs<&Default>("Default"),
       NoArgs<&catalogue::ShowLibInfo>("ShowLibInfo"),
+      NoArgs<&search::ShowSearchForm>("ShowSearchForm"),
       Typed<&catalogue::ShowComplexSearchForm>("ShowComplexSearchForm", Arg("lib", "")),
       Typed<&catalogue::LibNavInComplex>("LibNavInComplex", Arg("lib", "")),
       NoArgs<&catalogue::ShowWebNav>("ShowWebNav"),

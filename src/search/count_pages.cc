@@ -20,18 +20,6 @@ namespace {
 
 std::string Quoted(std::string_view text) { return "\"" + frame::EscapeScriptString(text) + "\""; }
 
-// The ";"-separated items of `db`, empty ones skipped.
-std::vector<std::string> DbItems(std::string_view db) {
-  std::vector<std::string> items;
-  while (!db.empty()) {
-    std::size_t end = db.find(';');
-    if (end != 0) items.emplace_back(db.substr(0, end));
-    if (end == std::string_view::npos) break;
-    db.remove_prefix(end + 1);
-  }
-  return items;
-}
-
 // The library's expression: the form over the query, narrowed by the form over the
 // previous search, with the library's fixed condition as its result list has it.
 std::string CountExpression(std::string_view library, std::string_view query, std::string_view search_exp) {
@@ -76,8 +64,9 @@ void ShowCounts(frame::SearchExtension& ext, frame::Context& ctx, std::string_vi
     for (std::size_t i = 0; i < libraries.size(); ++i) {
       const std::string& library = libraries[i];
       // Only a catalogue library is searched: a work table or an unknown code counts nothing.
-      const std::string hits = DbLibraries(library) ? CountLibraryHits(ext.m_engine, library, CountExpression(library, query, search_exp))
-                                                     : ZeroLibraryHits(library);
+      const std::string hits = DbLibraries(library)
+                                   ? CountLibraryHits(ext.m_engine, library, CountExpression(library, query, search_exp))
+                                   : ZeroLibraryHits(library);
       lines += "m_LibInfoList[" + std::to_string(i) + "]=" + hits + ";\r\n";
     }
   }

@@ -5,17 +5,23 @@
 namespace lawsearch::search {
 
 std::optional<std::vector<std::string>> DbLibraries(std::string_view db) {
-  std::vector<std::string> codes;
+  std::vector<std::string> codes = DbItems(db);
+  for (const std::string& code : codes) {
+    if (catalogue::FindLibrary(code) == nullptr) return std::nullopt;
+  }
+  if (codes.empty()) return std::nullopt;
+  return codes;
+}
+
+std::vector<std::string> DbItems(std::string_view db) {
+  std::vector<std::string> items;
   while (!db.empty()) {
     std::size_t end = db.find(';');
     std::string_view item = db.substr(0, end);
     db.remove_prefix(end == std::string_view::npos ? db.size() : end + 1);
-    if (item.empty()) continue;
-    if (catalogue::FindLibrary(item) == nullptr) return std::nullopt;
-    codes.emplace_back(item);
+    if (!item.empty()) items.emplace_back(item);
   }
-  if (codes.empty()) return std::nullopt;
-  return codes;
+  return items;
 }
 
 }  // namespace lawsearch::search
