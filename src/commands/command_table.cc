@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "search/pages/result_pages.h"
 #include "search/count_pages.h"
 #include "search/search_form_page.h"
 #include "text/ascii_case.h"
@@ -15,6 +16,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> table = {
       NoArgs<&Default>("Default"),
       NoArgs<&catalogue::ShowLibInfo>("ShowLibInfo"),
+      Raw<&search::ShowSearchResult>("ShowSearchResult"),
       NoArgs<&search::ShowSearchForm>("ShowSearchForm"),
       Typed<&catalogue::ShowComplexSearchForm>("ShowComplexSearchForm", Arg("lib", "")),
       Typed<&catalogue::LibNavInComplex>("LibNavInComplex", Arg("lib", "")),
@@ -23,6 +25,7 @@ const std::vector<Command>& Commands() {
       Raw<&catalogue::ShowJinList>("ShowJinList"),
       Raw<&catalogue::NavInList>("NavInList"),
       Raw<&catalogue::ShowCaseSearchForm>("ShowCaseSearchForm"),
+      Raw<&search::ShowCaseSearchResult>("ShowCaseSearchResult"),
       Raw<&search::LibInfoInMultiResult>("LibInfoInMultiResult"),
       Raw<&search::NavInComplex>("NavInComplex"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),

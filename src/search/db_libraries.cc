@@ -13,6 +13,11 @@ std::optional<std::vector<std::string>> DbLibraries(std::string_view db) {
   return codes;
 }
 
+std::string DbRefusalReason(std::string_view db) {
+  if (db.find_first_not_of(';') == std::string_view::npos) return "没有指定要检索的库。";
+  return "Db中有不是本系统检索库的代码。";
+}
+
 std::vector<std::string> DbItems(std::string_view db) {
   std::vector<std::string> items;
   while (!db.empty()) {
