@@ -19,7 +19,4 @@ std::optional<std::vector<std::string>> DbLibraries(std::string_view db);
 // Why DbLibraries names nothing for `db`, for the page's failure line.
 std::string DbRefusalReason(std::string_view db);
 
-// The non-empty ";"-separated items of `db` in order, whatever they name.
-std::vector<std::string> DbItems(std::string_view db);
-
 }  // namespace lawsearch::search

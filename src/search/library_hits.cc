@@ -22,10 +22,8 @@ std::string CountLibraryHits(const frame::EngineConnection& connection, std::str
   engine::ResultInfo info;
   engine::Handle set = engine.Search(connection.m_hConnection, &info, library, expression, "");
   engine::ResultGuard release(engine, set);
-  if (set == 0) return ZeroLibraryHits(library);
+  if (set == 0) return CountObject(library, 0, 0);
   return CountObject(library, info.records, info.keys);
 }
-
-std::string ZeroLibraryHits(std::string_view library) { return CountObject(library, 0, 0); }
 
 }  // namespace lawsearch::search

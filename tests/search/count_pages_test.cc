@@ -1,7 +1,7 @@
 // The count pages over the real engine: their exact lines, the counts equal to what the
 // result page's search of the same library finds, the Db default, libraries that are not
 // searched, expansion for this request only, every count set released.
-#include "search/count_pages.h"
+#include "search/pages/count_pages.h"
 
 #include <gtest/gtest.h>
 
@@ -126,19 +126,32 @@ TEST_F(CountPages, CountsEqualTheResultListsSearch) {
   EXPECT_NE(script.find(Line(0, "ping", 1, 2, 1)), std::string::npos) << script;
 }
 
-TEST_F(CountPages, ItemsThatAreNoLibraryAreNotSearched) {
+TEST_F(CountPages, DbWithACodeThatIsNoLibraryIsRefusedUnsearched) {
   // The package log holds a record: a search of it would count one.
   Append(catalogue::kPackageLogTable, "PackId=1\nPackFileName=p1\nPackUpTime=2020");
   Append("chl", "唯一标志=1\n法规标题=合同法");
   const int others = SearchesOfAPageWithoutLibraries();
-  const int before = engine_.searches();
-  std::string script = Count("Db=chl;PackUpIdLog;nosuch%22lib");
-  EXPECT_EQ(engine_.searches() - before, others + 1);
-  EXPECT_NE(script.find("var m_LibCount=3;\r\nm_PreLibList=\"chl;PackUpIdLog;nosuch\\\"lib\";\r\n"
-                        "var m_LibInfoList=new Array(3);\r\n" +
-                        Line(0, "chl", 1, 0, 1) + Line(1, "PackUpIdLog", 0, 0, 0) + Line(2, "nosuch\\\"lib", 0, 0, 0)),
-            std::string::npos)
-      << script;
+  struct Case {
+    const char* raw;
+    const char* db;  // as echoed
+  } cases[] = {
+      {"Db=PackUpIdLog", "PackUpIdLog"},
+      {"Db=chl;tempgidlist", "chl;tempgidlist"},
+      {"Db=chl;;nosuch%22lib", "chl;;nosuch\\\"lib"},
+  };
+  for (const Case& c : cases) {
+    const int before = engine_.searches();
+    const std::string raw = std::string(c.raw) + "&name=合同";
+    const std::string script = Count(raw);
+    EXPECT_EQ(engine_.searches() - before, others) << c.raw;
+    EXPECT_EQ(script, Head(raw, "合同", "") +
+                              "var m_PreWhere=\"\";\r\nvar m_SelectId=0;\r\nvar m_LibCount=0;\r\n"
+                              "m_PreLibList=\"" + std::string(c.db) + "\";\r\nvar m_LibInfoList=new Array(0);\r\n"
+                              "m_ErrorInfo=\"查询失败" + c.db + ".原因:Db中有不是本系统检索库的代码。系统将退出\";\r\n" +
+                              Tail("", "合同", ""));
+  }
+  // Only empty items: nothing to count, and nothing wrong either.
+  EXPECT_EQ(Count("Db=;;").find("m_ErrorInfo"), std::string::npos);
 }
 
 TEST_F(CountPages, ExtendExpandsThisRequestsCountsOnly) {

@@ -48,19 +48,5 @@ TEST(DbLibraries, NoneWhenAnyItemIsNotALibrary) {
   for (const std::string& db : rejected) EXPECT_FALSE(DbLibraries(db).has_value()) << "[" << db << "]";
 }
 
-TEST(DbItems, NonEmptyItemsWhateverTheyName) {
-  struct Case {
-    const char* db;
-    Codes items;
-  } cases[] = {
-      {"", {}},
-      {";;", {}},
-      {"chl", {"chl"}},
-      {";chl;;nosuchlib;", {"chl", "nosuchlib"}},
-      {"PackUpIdLog;chl ", {"PackUpIdLog", "chl "}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(DbItems(c.db), c.items) << c.db;
-}
-
 }  // namespace
 }  // namespace lawsearch::search

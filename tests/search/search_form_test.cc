@@ -2,7 +2,7 @@
 // result sets released and their ids written as 0, the cache kept for a day and only when
 // every group succeeded; over a fake engine that holds one request inside its searches:
 // the lock is free meanwhile and the first preview stored stays.
-#include "search/search_form_page.h"
+#include "search/pages/search_form_page.h"
 
 #include <gtest/gtest.h>
 

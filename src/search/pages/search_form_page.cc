@@ -1,4 +1,4 @@
-#include "search/search_form_page.h"
+#include "search/pages/search_form_page.h"
 
 #include "catalogue/library_list.h"
 #include "catalogue/pages/page_lines.h"
