@@ -4,7 +4,6 @@
 
 #include "catalogue/library_list.h"
 #include "frame/page_script.h"
-#include "frame/query_params.h"
 #include "query/form_echo.h"
 #include "query/form_expression.h"
 #include "query/query_memory.h"
@@ -12,10 +11,10 @@
 #include "search/expansion_scope.h"
 #include "search/expression_join.h"
 #include "search/pages/list_options.h"
+#include "search/pages/simple_search_echo.h"
 #include "search/result_list.h"
 #include "search/result_paging.h"
 #include "search/result_variables.h"
-#include "text/find.h"
 
 namespace lawsearch::search {
 namespace {
@@ -23,29 +22,16 @@ namespace {
 // The field list whose values the simple search form echoes.
 constexpr std::string_view kSimpleSearchFields = "SimpleSearch";
 
-// The current keywords followed by the previous search's, when it had any.
-std::string WithPrevious(std::string current, const std::string& previous) {
-  if (!previous.empty()) current += " " + previous;
-  return current;
-}
-
 }  // namespace
 
 std::string MultiLibraryScript(frame::SearchExtension& ext, std::string_view query, const std::string& db) {
   std::string script = catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter());
   const ListOptions options = ReadListOptions(query);
   const PageRequest paging = MultiLibraryPageRequest(query, options.orderby == 1);
-  // The previous simple search, its "&" written as "$$$$$".
-  const std::string search_exp = text::ReplaceAll(frame::GetQueryParam("SearchExp", query), "$$$$$", "&");
-
-  const std::string name =
-      WithPrevious(frame::GetQueryParam("name", query), frame::GetQueryParam("name", search_exp));
-  const std::string fulltext =
-      WithPrevious(frame::GetQueryParam("fulltext", query), frame::GetQueryParam("fulltext", search_exp));
-  script += "var m_PreName=" + frame::QuotedScriptString(name) + ";\r\n";
-  script += "var m_PreFulltext=" + frame::QuotedScriptString(fulltext) + ";\r\n";
-  script +=
-      "var m_PrevSearchExp=" + frame::QuotedScriptString("name=" + name + "$$$$$fulltext=" + fulltext) + ";\r\n";
+  const std::string search_exp = PreviousSimpleSearch(query);
+  const EchoedKeywords keywords = EchoKeywords(query, search_exp);
+  script += KeywordLines(keywords);
+  script += PrevSearchExpLine(keywords);
   script += query::EchoFormValues(ext, kSimpleSearchFields, query);
 
   const auto libraries = DbLibraries(db);
