@@ -58,7 +58,7 @@ ResultRows BuildResultRows(const frame::SearchExtension& ext, const ResultRowsIn
     std::string stored;
     record::ReadRecordField(engine, in.select_id, catalogue::kKindInt, GidColumn(in.library), record, &stored);
     const std::string gid = GidLiteral(stored);
-    const std::int32_t gid_value = frame::DigitsToInt(gid);
+    const std::int32_t gid_value = GidValue(gid);
 
     std::string line = "m_LibRecList" + at + "[" + std::to_string(row) + "] = new Array(" + std::to_string(record) +
                        "," + gid + ",";

@@ -28,6 +28,13 @@ TEST(GidLiteral, OnlyDecimal32BitNumbersPass) {
   for (const Case& c : cases) EXPECT_EQ(GidLiteral(c.stored), c.written) << "[" << c.stored << "]";
 }
 
+TEST(GidLiteral, ValueKeepsAll32Bits) {
+  EXPECT_EQ(GidValue("5"), 5);
+  EXPECT_EQ(GidValue("-3"), -3);
+  EXPECT_EQ(GidValue("4278190081"), static_cast<std::int32_t>(0xFF000001u));
+  EXPECT_EQ(GidValue("0"), 0);
+}
+
 class ResultRows : public testing::ResultEngine {
  protected:
   // The first row line of `library`'s list over every record, sorted by `sort`.
