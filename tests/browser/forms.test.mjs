@@ -295,9 +295,12 @@ describe("error page", () => {
       assert.match(await page.locator("[role=alert]").innerText(), message);
       assert.equal(await page.locator("header nav a").count() > 0, true, "the site header is drawn");
       assert.equal(await page.locator("footer a").count() > 0, true, "the site footer is drawn");
-      await page.getByRole("link", { name: "回到首页" }).click();
-      await page.waitForLoadState();
-      assert.equal(await page.locator("main h1").count(), 1);
+      // Home is where "/" leads.
+      const start = await fetch(`${demo.base}/`, { redirect: "manual" });
+      const home = page.getByRole("link", { name: "回到首页" });
+      assert.equal(await home.getAttribute("href"), "?" + start.headers.get("location").split("?")[1]);
+      const [response] = await Promise.all([page.waitForNavigation(), home.click()]);
+      assert.equal(response.status(), 200);
       await context.close();
     });
   }
