@@ -407,10 +407,10 @@ var LX = (function () {
         below = input.closest("li") ? input.closest("li").querySelectorAll(":scope ul input[type=checkbox]") : [];
         for (var k = 0; k < below.length; k++) { below[k].checked = true; below[k].disabled = true; }
       }
-      // A branch holding a ticked code stays open.
-      var subs = el.querySelectorAll("ul ul");
+      // A branch holding a code ticked for itself stays open.
+      var subs = el.querySelectorAll(":scope ul ul");
       for (i = 0; i < subs.length; i++) {
-        if (!subs[i].querySelector("input:checked")) continue;
+        if (!subs[i].querySelector("input:checked:not(:disabled)")) continue;
         subs[i].hidden = false;
         var toggle = el.querySelector('[aria-controls="' + subs[i].id + '"]');
         if (toggle) toggle.setAttribute("aria-expanded", "true");
