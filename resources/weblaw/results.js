@@ -277,6 +277,13 @@ var LR = (function () {
     return fields.length > 3 ? fields[2] : "";
   }
 
+  // The text of record markup (a listed long text such as a case summary), read by an
+  // inert parser.
+  function plainText(html) {
+    var doc = new DOMParser().parseFromString("<div>" + String(html) + "</div>", "text/html");
+    return (doc.body.textContent || "").replace(/\s+/g, " ").replace(/^ | $/g, "");
+  }
+
   var kValidityClass = [[/现行有效|有效/, "lr-valid"], [/失效|废止|废除|已被修改|已修订/, "lr-invalid"]];
 
   function validityBadge(text) {
@@ -291,6 +298,7 @@ var LR = (function () {
     var titleCode = titleField(fields, info);
     var title = row.values[titleCode] || "（无标题）";
     var meta = h("ul", { class: "lr-fields" });
+    var texts = [];
     for (var c = 2; c < fields.length - 1; c++) {
       var code = fields[c];
       if (code === titleCode) continue;
@@ -298,6 +306,12 @@ var LR = (function () {
       var value = shownValue(lib, f, row.values[code] || "");
       if (!value) continue;
       var label = f ? (f.label || f.column || code) : code;
+      if (f && f.kind === "text") {
+        // Long texts (a case's summary, its legal basis with "@" between the items) below the line.
+        var plain = plainText(value.replace(/@/g, "；"));
+        if (plain) texts.push(h("p", { class: "lr-text" }, h("span", { class: "lr-label" }, label + "："), marked(plain, words)));
+        continue;
+      }
       if (code === "shixiao_id") meta.appendChild(h("li", null, h("span", { class: "lx-visually-hidden" }, label + "："), validityBadge(value)));
       else meta.appendChild(h("li", null, h("span", { class: "lr-label" }, label), " ", value));
     }
@@ -311,7 +325,7 @@ var LR = (function () {
         h("span", { class: "lr-no" }, (row.no + 1) + "."),
         h("a", { href: recordLink(lib, list, category, row) }, marked(title, words)), english),
       meta.children.length ? meta : null,
-      summary);
+      texts, summary);
   }
 
   function hitList(list, category, words, start) {
@@ -378,7 +392,7 @@ var LR = (function () {
       h("option", { value: "name" }, "标题"), h("option", { value: "fulltext" }, "全文"));
     scope.value = opts.scope === "fulltext" ? "fulltext" : "name";
     var words = h("input", { id: id, class: "lx-input", type: "search", autocomplete: "off",
-      placeholder: opts.placeholder || "输入法规名称、文号或正文中的词", "aria-label": opts.label || "检索词" });
+      placeholder: opts.placeholder || "名称、文号或正文中的词", "aria-label": opts.label || "检索词" });
     words.value = opts.words || "";
     var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });
     var form = h("form", { class: "lr-search", role: "search", novalidate: true, "aria-label": opts.label || "检索" },
@@ -548,7 +562,7 @@ var LR = (function () {
         { text: "按日期", current: orderby === 0, href: orderUrl(0) },
         { text: "按相关度", current: orderby === 2, href: orderUrl(2) }
       ].concat(opts.classes ? [{ text: opts.classes.text, current: orderby === opts.classes.mark, href: orderUrl(opts.classes.mark) }] : [])),
-      list.classified ? null : choices("每页", kPageSizes.map(function (n) {
+      list.classified || total <= kPageSizes[0] ? null : choices("每页", kPageSizes.map(function (n) {
         return { text: n + " 篇", current: n === size, href: pageUrl(0, { PageSize: n === 20 ? null : n }) };
       })),
       fullText || summaries ? h("a", { class: "lr-option lr-toggle", href: pageUrl(current, summaries ? { zaiyao: null, zaiyaonum: null } : { zaiyao: "on", zaiyaonum: kSummaryCount }) },

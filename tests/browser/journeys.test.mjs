@@ -150,15 +150,16 @@ for (const [width, viewport] of kWidths) {
         assert.match(await cats.nth(k).locator(".lr-category-head").innerText(), new RegExp(`${counts[k]} 篇`));
       }
       await step("classified");
-      // A category's "more" link opens that category's whole list.
-      const k = counts.findIndex((n, i) => n > 0);
-      const more = cats.nth(k).locator("a.lr-more");
-      if (await more.count()) {
-        await follow(page, more);
-        assert.equal(await shownTotal(page), counts[k]);
-        assert.equal(await pageVar(page, "m_Orderby"), undefined);
-        await step("category");
-      }
+      // The largest category has more laws than it shows; its "more" link opens its whole list.
+      const k = counts.indexOf(Math.max(...counts));
+      const shown = await cats.nth(k).locator(".lr-hit").count();
+      assert.ok(counts[k] > shown, `the largest category shows ${shown} of ${counts[k]}`);
+      await follow(page, cats.nth(k).locator("a.lr-more"));
+      assert.equal(await shownTotal(page), counts[k]);
+      assert.equal(await pageVar(page, "m_Orderby"), undefined);
+      const size = await page.evaluate(() => m_LibInfoList[0].pagesize);
+      assert.equal(await page.locator(".lr-hit").count(), Math.min(counts[k], size));
+      await step("category");
     });
 
     test("a full-text search with passages, then a search within its results", async () => {
