@@ -260,14 +260,15 @@ var LR = (function () {
     return out;
   }
 
-  // The shown text of a listed value: the code table's text for coded fields.
+  // The shown text of a listed value: the code table's texts for coded fields, whose
+  // values may hold several codes between "#" ("#001#0102#").
   function shownValue(lib, f, value) {
     if (!f || !value) return value;
-    if (f.kind.indexOf("list") === 0 || f.kind === "char") {
-      var text = LX.codeText(lib, f.code, value);
-      if (text) return text;
-    }
-    return value;
+    if (f.kind === "char") return LX.codeText(lib, f.code, value) || value;
+    if (f.kind.indexOf("list") !== 0) return value;
+    var codes = value.split(/[#,;]+/), out = [];
+    for (var i = 0; i < codes.length; i++) if (codes[i]) out.push(LX.codeText(lib, f.code, codes[i]) || codes[i]);
+    return out.join("、");
   }
 
   // The field that is the title of a row: "name", else the first listed text field.
