@@ -462,10 +462,6 @@ var LR = (function () {
 
   /* ---------- result pages ---------- */
 
-  function libraryTitle(code) {
-    return LX.libraryName(code);
-  }
-
   // The note above a list that says what was searched.
   function searchedFor(words) {
     var parts = [];
@@ -474,9 +470,7 @@ var LR = (function () {
     return parts.join("，");
   }
 
-  function emptyNote(list) {
-    return h("p", { class: "lx-message", role: "status" }, "没有找到符合条件的文件。可以减少检索词、改用全文检索，或换一个数据库再试。");
-  }
+  var kNothingFound = "没有找到符合条件的文件。可以减少检索词、改用全文检索，或换一个数据库再试。";
 
   // The single-library page (ShowSearchResult with one library, ShowCaseSearchResult).
   function singlePage(opts) {
@@ -528,7 +522,7 @@ var LR = (function () {
 
     var title = opts.title || "检索结果";
     var head = h("div", { class: "lx-page-title" }, h("h1", null, title),
-      h("span", { class: "lx-meta" }, libraryTitle(lib) + (searchedFor(words) ? " · " + searchedFor(words) : "")));
+      h("span", { class: "lx-meta" }, LX.libraryName(lib) + (searchedFor(words) ? " · " + searchedFor(words) : "")));
     main.appendChild(head);
 
     // The search that led here, kept in the form: a new search in this library.
@@ -540,12 +534,10 @@ var LR = (function () {
       });
     main.appendChild(h("section", { class: "lx-panel lr-again", "aria-label": "重新检索" }, again.form));
     main.appendChild(LX.errorMessage());
-    if (opts.notes) main.appendChild(opts.notes);
 
     if (!list) {
       main.appendChild(h("p", { class: "lx-message" },
-        "这次检索没有完成，上面是服务器给出的原因。可以修改检索词后重试",
-        selectId || LX.get("m_ErrorInfo", "") ? "，或" : "。",
+        "这次检索没有完成，上面是服务器给出的原因。可以修改检索词后重试，或",
         h("a", { href: link(command, keptParams({ Page: 1, PreSelectId: 1 })) }, "重新执行这次检索"), "。"));
       return main;
     }
@@ -575,7 +567,7 @@ var LR = (function () {
       results.appendChild(h("p", { class: "lx-message" }, "第 " + (requested + 1) + " 页超出了结果的范围，下面是第 1 页。"));
     }
     if (total === 0) {
-      results.appendChild(emptyNote(list));
+      results.appendChild(h("p", { class: "lx-message", role: "status" }, kNothingFound));
     } else if (list.classified) {
       for (var k = 0; k < list.categories.length; k++) {
         var cat = list.categories[k];
@@ -649,7 +641,7 @@ var LR = (function () {
     var panel = h("ul", { class: "lr-counts" });
     for (var p = 0; p < count; p++) {
       var code = lists[p] ? lists[p].code : (codes[p] || "");
-      panel.appendChild(h("li", null, h("a", { href: "#lr-lib-" + p }, libraryTitle(code)),
+      panel.appendChild(h("li", null, h("a", { href: "#lr-lib-" + p }, LX.libraryName(code)),
         h("span", { class: "lr-count" }, lists[p] ? LX.formatCount(lists[p].info.totalrec) + " 篇" : "检索失败")));
     }
     // A new search of the same words in another order.
@@ -666,7 +658,7 @@ var LR = (function () {
 
     for (var j = 0; j < count; j++) {
       var l = lists[j];
-      var name = libraryTitle(l ? l.code : (codes[j] || ""));
+      var name = LX.libraryName(l ? l.code : (codes[j] || ""));
       var sec = h("section", { class: "lr-library", id: "lr-lib-" + j, "aria-label": name });
       var n = l ? Number(l.info.totalrec) || 0 : 0;
       sec.appendChild(h("div", { class: "lr-category-head" }, h("h2", null, name), h("span", { class: "lx-meta" }, l ? LX.formatCount(n) + " 篇" : "")));
@@ -719,10 +711,10 @@ var LR = (function () {
       codes.push(String(info.name));
       var to = link("ShowSearchResult", [["Db", String(info.name)]].concat(search));
       ul.appendChild(h("li", null,
-        n > 0 ? h("a", { href: to, target: "_top" }, libraryTitle(String(info.name))) : h("span", null, libraryTitle(String(info.name))),
+        n > 0 ? h("a", { href: to, target: "_top" }, LX.libraryName(String(info.name))) : h("span", null, LX.libraryName(String(info.name))),
         h("span", { class: "lr-count" }, LX.formatCount(n) + " 篇"),
         opts.form ? h("a", { class: "lr-extra", href: LX.commandUrl("ShowComplexSearchForm", [["lib", String(info.name)]]), target: "_top",
-          "aria-label": "高级检索：" + libraryTitle(String(info.name)) }, "高级检索") : null));
+          "aria-label": "高级检索：" + LX.libraryName(String(info.name)) }, "高级检索") : null));
     }
     var panel = h("section", { class: "lx-panel", "aria-label": opts.title });
     if (!count) {
@@ -778,8 +770,7 @@ var LR = (function () {
   }
 
   return {
-    libraryList: libraryList, echo: echo, keywords: keywords, marked: marked, passage: passage,
-    searchBox: searchBox, homeSearch: homeSearch, defaultLibrary: defaultLibrary,
+    libraryList: libraryList, passage: passage, searchBox: searchBox, homeSearch: homeSearch,
     singlePage: singlePage, multiPage: multiPage, countPage: countPage, preview: preview
   };
 })();
