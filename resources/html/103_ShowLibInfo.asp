@@ -25,11 +25,11 @@
 
   main.appendChild(h("div", { class: "lx-page-title" },
     h("h1", null, "法律数据库"),
-    h("span", { class: "lx-meta" }, "数据更新至 " + LX.formatDate(LX.get("m_UpdateTime", "")))));
+    h("span", { class: "lx-meta" }, LX.updateNote())));
   main.appendChild(LX.errorMessage());
 
   // One search box over the chosen libraries, by title or full text.
-  main.appendChild(h("section", { class: "lx-panel" }, h("h2", null, "检索"), LR.homeSearch()));
+  main.appendChild(h("section", { class: "lx-panel" }, h("h2", null, "检索"), LR.homeSearch("ShowLibInfo")));
 
   // The libraries that hold data.
   main.appendChild(h("div", { class: "lx-section-head" },

@@ -19,11 +19,10 @@
 (function () {
   var h = LX.h;
   var main = h("main", { class: "lx-main lr-home" });
-  var date = LX.get("m_UpdateTime", "");
   main.appendChild(h("section", { class: "lr-hero", "aria-labelledby": "lr-home-title" },
     h("h1", { id: "lr-home-title" }, "检索法律法规、案例与文献"),
-    date ? h("p", { class: "lx-meta" }, "数据更新至 " + LX.formatDate(date)) : null,
-    LR.homeSearch()));
+    h("p", { class: "lx-meta" }, LX.updateNote()),
+    LR.homeSearch("ShowSearchForm")));
   main.appendChild(LX.errorMessage());
   // The four groups the command writes as library entries 0 to 3, all of chl.
   function level(code, name) {

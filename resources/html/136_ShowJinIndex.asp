@@ -26,7 +26,7 @@
     return "fcourt_id";
   }
   function searchBox(lib, extra, label) {
-    var words = h("input", { class: "lx-input", type: "search", autocomplete: "off", "aria-label": label, placeholder: "输入标题中的词" });
+    var words = h("input", { class: "lx-input", type: "search", name: "name", autocomplete: "off", "aria-label": label, placeholder: "输入标题中的词" });
     var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });
     var form = h("form", { class: "lx-searchbar", role: "search", novalidate: true }, words, h("button", { class: "lx-button", type: "submit" }, "检索"));
     form.addEventListener("submit", function (event) {
@@ -35,6 +35,7 @@
       if (!text) { status.textContent = "请输入检索词。"; status.hidden = false; words.focus(); return; }
       window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", lib]].concat(extra, [["name", text]])));
     });
+    LX.rememberForm(form, "ShowJinIndex:" + lib);
     return h("div", null, status, form);
   }
   var field = categoryField(lib);

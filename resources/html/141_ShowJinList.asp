@@ -27,7 +27,7 @@
     return "fcourt_id";
   }
   function searchBox(lib, extra, label) {
-    var words = h("input", { class: "lx-input", type: "search", autocomplete: "off", "aria-label": label, placeholder: "输入标题中的词" });
+    var words = h("input", { class: "lx-input", type: "search", name: "name", autocomplete: "off", "aria-label": label, placeholder: "输入标题中的词" });
     var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });
     var form = h("form", { class: "lx-searchbar", role: "search", novalidate: true }, words, h("button", { class: "lx-button", type: "submit" }, "检索"));
     form.addEventListener("submit", function (event) {
@@ -36,6 +36,7 @@
       if (!text) { status.textContent = "请输入检索词。"; status.hidden = false; words.focus(); return; }
       window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", lib]].concat(extra, [["name", text]])));
     });
+    LX.rememberForm(form, "ShowJinList:" + lib + ":" + sort);
     return h("div", null, status, form);
   }
   var field = categoryField(lib);
@@ -51,11 +52,18 @@
       else crumbs.appendChild(h("li", null, h("a", { href: LX.commandUrl("ShowJinList", [["Db", lib], ["sort_id", code]]) }, table[i].text)));
     }
   }
-  if (!title) title = sort ? "类别 " + sort : "全部类别";
+  // A code the category table does not list has no name to show: the page says so
+  // instead of putting the bare code in the heading.
+  var unlisted = sort && !title;
+  if (!title) title = sort ? "未列入目录的类别" : "全部类别";
   crumbs.appendChild(h("li", { "aria-current": "page" }, title));
   main.appendChild(h("nav", { "aria-label": "位置" }, crumbs));
   main.appendChild(h("div", { class: "lx-page-title" }, h("h1", null, title)));
   main.appendChild(LX.errorMessage());
+  if (unlisted) {
+    main.appendChild(h("p", { class: "lx-message" }, "类别目录中没有代码为“" + sort + "”的类别。下面的检索和浏览仍只在这一代码的文件中进行；也可回到",
+      h("a", { href: LX.commandUrl("ShowJinIndex", [["Db", lib]]) }, "类别目录"), "另选类别。"));
+  }
   var extra = sort ? [[field, sort]] : [];
   main.appendChild(h("section", { class: "lx-panel" },
     h("h2", null, "在本类中检索"), searchBox(lib, extra, "在本类中检索"),

@@ -180,6 +180,23 @@ var LX = (function () {
     return out;
   }
 
+  // The entries as a tree by prefix: [{code, text, children}] in file order; an entry's
+  // parent is the longest other code that begins it.
+  function codeHierarchy(entries) {
+    var nodes = [], roots = [];
+    for (var i = 0; i < entries.length; i++) nodes.push({ code: entries[i].code, text: entries[i].text, children: [] });
+    for (var j = 0; j < nodes.length; j++) {
+      var parent = null;
+      for (var k = 0; k < nodes.length; k++) {
+        var other = nodes[k].code;
+        if (k !== j && other.length < nodes[j].code.length && nodes[j].code.indexOf(other) === 0 &&
+            (!parent || other.length > parent.code.length)) parent = nodes[k];
+      }
+      (parent ? parent.children : roots).push(nodes[j]);
+    }
+    return roots;
+  }
+
   function codeText(lib, field, code) {
     var table = codeTable(lib, field);
     for (var i = 0; i < table.length; i++) if (table[i].code === code) return table[i].text;
@@ -225,11 +242,27 @@ var LX = (function () {
         nav));
   }
 
+  // The date the server writes when it reaches no engine, which knows no update.
+  var kNoUpdateDate = "20030101";
+
+  // The data update date of the library list (m_UpdateTime) in words, or that the page
+  // knows none (no date, or the server reached no engine).
+  function updateNote() {
+    var date = String(get("m_UpdateTime", ""));
+    if (!/^\d{8}$/.test(date) || date === kNoUpdateDate) return "数据更新日期不详";
+    return "数据更新至 " + formatDate(date);
+  }
+
   function footer() {
     var parts = [];
-    if (get("m_UpdateTime", "")) parts.push(h("span", null, "数据更新至 " + formatDate(get("m_UpdateTime", ""))));
+    if (defined("m_UpdateTime")) parts.push(h("span", null, updateNote()));
     if (defined("m_sPubVer")) parts.push(h("span", null, "版本 " + get("m_sPubVer", "")));
     if (defined("m_UpdateAuto")) parts.push(h("span", null, "自动更新：" + (Number(get("m_UpdateAuto", 0)) ? "已开启" : "未开启")));
+    // Ways on from every page, also from those whose command writes no variables.
+    var here = window.location.search.slice(1).split("&")[0].toLowerCase();
+    parts.push(h("nav", { class: "lx-footer-links", "aria-label": "网站" },
+      h("a", { href: commandUrl("ShowWebNav"), "aria-current": here === "showwebnav" ? "page" : null }, "网站导航"),
+      h("a", { href: commandUrl("ShowLibInfo"), "aria-current": here === "showlibinfo" ? "page" : null }, "数据库一览")));
     return h("footer", { class: "lx-footer" }, h("div", { class: "lx-footer-inner" }, parts));
   }
 
@@ -261,30 +294,52 @@ var LX = (function () {
   /* ---------- search form controls ---------- */
 
   var kLabels = {
-    "唯一标志": "文件代码", "NAME": "标题", "SORT_ID": "实务类别", "ID": "编号", "GIDTIAOJOIN": "关联法条",
-    "ItemContent": "法条内容", "Name": "标题", "CTitle": "章节标题", "Subject": "学科", "Fdate": "日期",
-    "ItemNum": "条号", "ChapterNum": "章号", "ISBN": "ISBN"
+    "NAME": "标题", "SORT_ID": "实务类别", "ItemContent": "法条内容", "Name": "标题", "CTitle": "章节标题",
+    "Subject": "学科", "Fdate": "日期", "ItemNum": "条号", "ChapterNum": "章号", "ISBN": "ISBN"
   };
   var kNoCondition = { document: 1, list_link: 1, char_muti: 1 };
+  // Columns that hold the system's own record ids (文件代码, 共同标志, 中文标志 and the
+  // ids that tie guides and commentaries to laws): no condition a reader can know.
+  var kInternalColumns = { "唯一标志": 1, "共同标志": 1, "中文标志": 1, "ID": 1, "GIDTIAOJOIN": 1, "TGid": 1, "CGid": 1 };
+  var kMultiKinds = { list_muti: 1, list_muti2: 1, list_laiyuan: 1, list_jingxuan: 1 };
+  var kSingleKinds = { list: 1, list_nosign: 1, list_chengxu: 1 };
   var kVisibleControls = 12;
+  // The choice of list_chengxu whose code the server takes from "<field>_other".
+  var kOtherChoice = "04";
 
   function fieldLabel(f) {
     if (f.kind === "GSJG") return "公诉案件";
     return kLabels[f.column] || f.column || f.code;
   }
 
-  // "2001", "2001-3", "2001/3/5", "2001年3月5日", "20010305" -> "2001.03.05"; the first or
-  // last day of the year or month when only those are given (`end` says which).
-  function normaliseDate(text, end) {
-    var s = cleanValue(text).replace(/[年月\/\-]/g, ".").replace(/日/g, "").replace(/\s+/g, "");
+  function two(n) { return (n < 10 ? "0" : "") + n; }
+  function daysIn(year, month) {
+    if (month === 2) return (year % 4 === 0 && year % 100 !== 0) || year % 400 === 0 ? 29 : 28;
+    return [31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1];
+  }
+
+  // A date as typed: "2001", "2001-3", "2001/3/5", "2001年3月5日", "20010305", also in
+  // full-width digits, gives {value: "2001.03.05"}; a year or a month alone stands for
+  // its first or last day (`end` says which). Anything else gives {error: what is wrong}.
+  function parseDate(text, end) {
+    var typed = cleanValue(text);
+    var s = typed.replace(/[\uFF10-\uFF19]/g, function (c) { return String.fromCharCode(c.charCodeAt(0) - 0xFEE0); })
+      .replace(/[年月\/\-\uFF0E\u3002]/g, ".").replace(/日/g, "").replace(/\s+/g, "");
     if (/^\d{8}$/.test(s)) s = s.slice(0, 4) + "." + s.slice(4, 6) + "." + s.slice(6, 8);
     var m = /^(\d{4})(?:\.(\d{1,2}))?(?:\.(\d{1,2}))?\.?$/.exec(s);
-    if (!m) return s;
+    if (!m) return { error: "“" + typed + "”不是日期，请写成 2001.01.01 这样，也可只写年份或年月" };
     var year = Number(m[1]);
     var month = m[2] ? Number(m[2]) : (end ? 12 : 1);
-    var day = m[3] ? Number(m[3]) : (end ? new Date(year, month, 0).getDate() : 1);
-    function two(n) { return (n < 10 ? "0" : "") + n; }
-    return m[1] + "." + two(month) + "." + two(day);
+    if (month < 1 || month > 12) return { error: "“" + typed + "”的月份应在 1 到 12 之间" };
+    var last = daysIn(year, month);
+    var day = m[3] ? Number(m[3]) : (end ? last : 1);
+    if (day < 1 || day > last) return { error: "“" + typed + "”不存在：" + year + "年" + month + "月只有 " + last + " 天" };
+    return { value: m[1] + "." + two(month) + "." + two(day) };
+  }
+
+  // The date as the server takes it, or the text as typed when it is none.
+  function normaliseDate(text, end) {
+    return parseDate(text, end).value || cleanValue(text);
   }
 
   var idCounter = 0;
@@ -296,6 +351,7 @@ var LX = (function () {
     return h("input", attrs);
   }
 
+  // A select of the codes of a table; a code under another one is indented beneath it.
   function selectOf(id, name, entries, emptyText) {
     var select = h("select", { id: id, name: name, class: "lx-select" }, h("option", { value: "" }, emptyText || "不限"));
     var list = withDepth(entries);
@@ -307,20 +363,96 @@ var LX = (function () {
     return select;
   }
 
-  function checkboxes(name, entries, useText) {
-    var box = h("div", { class: "lx-checks" + (entries.length > 8 ? " lx-choice-box" : "") });
-    for (var i = 0; i < entries.length; i++) {
-      box.appendChild(h("label", null,
-        h("input", { type: "checkbox", name: name, value: useText ? entries[i].text : entries[i].code }), entries[i].text));
+  // Check boxes for the codes of a table: flat, or a tree where the codes are
+  // hierarchical. A ticked code stands for the codes beneath it (the server matches
+  // codes by prefix), which are then shown ticked and cannot be unticked alone.
+  // {el, picked() -> [{value, text}], sync()}.
+  function codeChoices(name, entries, useText) {
+    var roots = codeHierarchy(entries);
+    var tree = false;
+    for (var r = 0; r < roots.length; r++) if (roots[r].children.length) tree = true;
+    var boxes = [];
+    function box(entry) {
+      var input = h("input", { type: "checkbox", name: name, value: useText ? entry.text : entry.code });
+      boxes.push({ input: input, text: entry.text });
+      return h("label", null, input, entry.text);
     }
-    return box;
-  }
-
-  function checkedValues(container, name) {
-    var inputs = container.querySelectorAll("input[type=checkbox]");
-    var out = [];
-    for (var i = 0; i < inputs.length; i++) if (inputs[i].name === name && inputs[i].checked) out.push(inputs[i].value);
-    return out;
+    var el;
+    if (!tree) {
+      el = h("div", { class: "lx-checks" + (entries.length > 8 ? " lx-choice-box" : "") });
+      for (var i = 0; i < roots.length; i++) el.appendChild(box(roots[i]));
+    } else {
+      var open = entries.length <= kVisibleControls;
+      var build = function (nodes) {
+        var ul = h("ul", { class: "lx-tree" });
+        for (var k = 0; k < nodes.length; k++) {
+          var node = nodes[k];
+          var row = h("div", { class: "lx-tree-row" });
+          var li = h("li", null, row);
+          if (node.children.length) {
+            var sub = build(node.children);
+            sub.id = nextId(name + "-tree");
+            sub.hidden = !open;
+            row.appendChild(h("button", { type: "button", class: "lx-tree-toggle", "aria-expanded": open ? "true" : "false",
+              "aria-controls": sub.id, "aria-label": node.text + "的下级" }));
+            row.appendChild(box(node));
+            li.appendChild(sub);
+          } else {
+            row.appendChild(h("span", { class: "lx-tree-leaf", "aria-hidden": "true" }));
+            row.appendChild(box(node));
+          }
+          ul.appendChild(li);
+        }
+        return ul;
+      };
+      el = h("div", { class: "lx-tree-choice lx-choice-box" }, build(roots));
+      el.addEventListener("click", function (event) {
+        var toggle = event.target.closest(".lx-tree-toggle");
+        if (!toggle) return;
+        var expanded = toggle.getAttribute("aria-expanded") === "true";
+        toggle.setAttribute("aria-expanded", expanded ? "false" : "true");
+        byId(toggle.getAttribute("aria-controls")).hidden = expanded;
+      });
+    }
+    // The boxes beneath a ticked one follow it.
+    function sync() {
+      var i, below;
+      for (i = 0; i < boxes.length; i++) boxes[i].input.disabled = false;
+      for (i = 0; i < boxes.length; i++) {
+        var input = boxes[i].input;
+        if (input.disabled || !input.checked) continue;
+        below = input.closest("li") ? input.closest("li").querySelectorAll(":scope ul input[type=checkbox]") : [];
+        for (var k = 0; k < below.length; k++) { below[k].checked = true; below[k].disabled = true; }
+      }
+      // A branch holding a ticked code stays open.
+      var subs = el.querySelectorAll("ul ul");
+      for (i = 0; i < subs.length; i++) {
+        if (!subs[i].querySelector("input:checked")) continue;
+        subs[i].hidden = false;
+        var toggle = el.querySelector('[aria-controls="' + subs[i].id + '"]');
+        if (toggle) toggle.setAttribute("aria-expanded", "true");
+      }
+    }
+    el.addEventListener("change", function (event) {
+      var input = event.target;
+      if (input.type !== "checkbox" || !input.closest("li")) return;
+      if (!input.checked) {
+        var below = input.closest("li").querySelectorAll(":scope ul input[type=checkbox]");
+        for (var k = 0; k < below.length; k++) below[k].checked = false;
+      }
+      sync();
+    });
+    return {
+      el: el,
+      sync: sync,
+      picked: function () {
+        var out = [];
+        for (var i = 0; i < boxes.length; i++) {
+          if (boxes[i].input.checked && !boxes[i].input.disabled) out.push({ value: boxes[i].input.value, text: boxes[i].text });
+        }
+        return out;
+      }
+    };
   }
 
   // The groups of the case type selector: 1 = categories 002-004, 2 = 001, 3 = 005.
@@ -331,7 +463,7 @@ var LX = (function () {
         var t = codeText(lib, "sort_id", codes[i]);
         if (t) out.push(t);
       }
-      return out.length ? out.join("、") : fallback;
+      return out.length ? out.join("、") + "案件" : fallback;
     }
     return [
       { code: "1", text: names(["002", "003", "004"], "民事、商事、行政案件") },
@@ -340,21 +472,33 @@ var LX = (function () {
     ];
   }
 
-  // One control for field `f` of library `lib`: {el, wide, params()}, or null for kinds
-  // that give no search condition. `preset` holds initial values by parameter name.
+  // Shows `text` under a control (empty: nothing is wrong) and marks `bad` among its inputs.
+  function fieldError(box, inputs, bad, text) {
+    box.textContent = text;
+    box.hidden = !text;
+    for (var i = 0; i < inputs.length; i++) {
+      if (text && inputs[i] === bad) inputs[i].setAttribute("aria-invalid", "true");
+      else inputs[i].removeAttribute("aria-invalid");
+    }
+  }
+
+  // One control for field `f` of library `lib`: {el, wide, params(), check(), sync()},
+  // or null for fields that give no condition a reader can use: kinds without one,
+  // internal ids, and code fields whose library has no code table to choose from.
+  // `preset` holds initial values by parameter name. check() shows what is wrong and
+  // returns the first input to correct, or null; sync() redraws what depends on the
+  // values after they were put back or reset.
   function fieldControl(lib, f, preset) {
     var label = fieldLabel(f);
     var id = nextId(f.code);
     var kind = f.kind;
-    var codes;
-    if (kNoCondition[kind]) return null;
+    if (kNoCondition[kind] || kInternalColumns[f.column]) return null;
 
-    function simple(input, hint, wide) {
+    function simple(input, wide) {
       if (preset && preset[f.code]) input.value = preset[f.code];
       return {
         wide: !!wide,
-        el: h("div", { class: "lx-field" + (wide ? " lx-wide" : "") }, h("label", { for: id }, label), input,
-          hint ? h("span", { class: "lx-hint" }, hint) : null),
+        el: h("div", { class: "lx-field" + (wide ? " lx-wide" : "") }, h("label", { for: id }, label), input),
         params: function () { var v = cleanValue(input.value); return v ? [[f.code, v]] : []; }
       };
     }
@@ -371,47 +515,94 @@ var LX = (function () {
           params: function () { return chooser.value ? [[f.code, chooser.value]] : []; }
         };
       }
-      var hint = null, placeholder = null;
-      if (f.code === "name") { placeholder = "标题中的词，多个词用空格分隔"; }
-      if (f.code === "fwzh") { placeholder = "如 国发〔2001〕12号"; }
-      return simple(textInput(id, f.code, placeholder), hint, f.code === "name");
+      var placeholder = null;
+      if (f.code === "name") placeholder = "标题中的词，多个词用空格分隔";
+      if (f.code === "fwzh") placeholder = "如 国发〔2001〕12号";
+      return simple(textInput(id, f.code, placeholder), f.code === "name");
     }
     if (kind === "text") {
       var isFull = f.column === "全文";
-      return simple(textInput(id, f.code, isFull ? "正文中的词，多个词用空格分隔" : null), null, isFull);
+      return simple(textInput(id, f.code, isFull ? "正文中的词，多个词用空格分隔" : null), isFull);
     }
     if (kind === "int") {
       return simple(textInput(id, f.code, null, { inputmode: "numeric", pattern: "[0-9]*" }));
     }
     if (kind === "datetime") {
-      var from = textInput(id, "b" + f.code, "起始日期", { inputmode: "decimal" });
-      var to = textInput(id + "-e", "e" + f.code, "截止日期", { inputmode: "decimal", "aria-label": label + " 止" });
-      from.setAttribute("aria-label", label + " 起");
+      var errorBox = h("p", { class: "lx-field-error", id: id + "-error", "aria-live": "polite", hidden: true });
+      var from = textInput(id, "b" + f.code, "起始日期", { inputmode: "decimal", "aria-label": label + " 起", "aria-describedby": errorBox.id });
+      var to = textInput(id + "-e", "e" + f.code, "截止日期", { inputmode: "decimal", "aria-label": label + " 止", "aria-describedby": errorBox.id });
       if (preset) { from.value = preset["b" + f.code] || ""; to.value = preset["e" + f.code] || ""; }
+      // The first bound that is wrong, with what is wrong: a date that is none, or a
+      // range whose start lies after its end.
+      var problem = function () {
+        var b = cleanValue(from.value) ? parseDate(from.value, false) : {};
+        var e = cleanValue(to.value) ? parseDate(to.value, true) : {};
+        if (b.error) return { input: from, text: "起始日期" + b.error };
+        if (e.error) return { input: to, text: "截止日期" + e.error };
+        if (b.value && e.value && b.value > e.value) {
+          return { input: from, text: "起始日期 " + b.value + " 晚于截止日期 " + e.value + "，请对调或改正" };
+        }
+        return null;
+      };
+      var check = function () {
+        var p = problem();
+        fieldError(errorBox, [from, to], p && p.input, p ? p.text : "");
+        return p ? p.input : null;
+      };
+      // Checked when the field is left for another one; not when it is left for a button
+      // of the form, which checks on submit itself: a message appearing then would move
+      // the button away from under the pointer and lose the click.
+      var leave = function (event) {
+        var next = event.relatedTarget;
+        if (next && next.form && (next.type === "submit" || next.type === "reset")) return;
+        check();
+      };
+      from.addEventListener("focusout", leave);
+      to.addEventListener("focusout", leave);
+      // While typing, a mark goes as soon as the value is right; it is not put up before the field is left.
+      var recheck = function () { if (!errorBox.hidden && !problem()) check(); };
+      from.addEventListener("input", recheck);
+      to.addEventListener("input", recheck);
       return {
         wide: false,
         el: h("fieldset", { class: "lx-field" }, h("legend", null, label),
-          h("div", { class: "lx-range" }, from, h("span", { "aria-hidden": "true" }, "至"), to)),
+          h("div", { class: "lx-range" }, from, h("span", { "aria-hidden": "true" }, "至"), to), errorBox),
+        check: check,
+        sync: check,
         params: function () {
           var out = [];
-          var b = cleanValue(from.value), e = cleanValue(to.value);
-          if (b) out.push(["b" + f.code, normaliseDate(b, false)]);
-          if (e) out.push(["e" + f.code, normaliseDate(e, true)]);
+          if (cleanValue(from.value)) out.push(["b" + f.code, normaliseDate(from.value, false)]);
+          if (cleanValue(to.value)) out.push(["e" + f.code, normaliseDate(to.value, true)]);
           return out;
         }
       };
     }
     if (kind === "list_Sorttype") {
-      var radios = h("div", { class: "lx-checks", role: "radiogroup" });
+      // The case type narrows every search of the form; a preselected one says so.
+      var radios = h("div", { class: "lx-checks", role: "radiogroup", "aria-label": "案件类型" });
       var choices = [{ code: "", text: "全部" }].concat(sortTypeChoices(lib));
       var current = preset && preset[f.code] !== undefined ? String(preset[f.code]) : "";
       for (var r = 0; r < choices.length; r++) {
         radios.appendChild(h("label", { class: "lx-radio" },
           h("input", { type: "radio", name: f.code, value: choices[r].code, checked: choices[r].code === current }), choices[r].text));
       }
+      var note = h("p", { class: "lx-filter-note", id: id + "-note", "aria-live": "polite" });
+      radios.setAttribute("aria-describedby", note.id);
+      var typeSet = h("fieldset", { class: "lx-field lx-wide lx-filter" }, h("legend", null, "案件类型"), radios, note);
+      var describe = function () {
+        var picked = radios.querySelector("input:checked");
+        var choice = null;
+        for (var c = 0; c < choices.length; c++) if (picked && choices[c].code === picked.value && choices[c].code) choice = choices[c];
+        note.textContent = choice ? "只在" + choice.text + "中检索。选“全部”可检索所有案件。" : "";
+        note.hidden = !choice;
+        typeSet.classList.toggle("lx-filtered", !!choice);
+      };
+      radios.addEventListener("change", describe);
+      describe();
       return {
         wide: true,
-        el: h("fieldset", { class: "lx-field lx-wide" }, h("legend", null, "案件类型"), radios),
+        el: typeSet,
+        sync: describe,
         params: function () {
           var picked = radios.querySelector("input:checked");
           return picked && picked.value ? [[f.code, picked.value]] : [];
@@ -423,41 +614,37 @@ var LX = (function () {
         h("option", { value: "" }, "不限"), h("option", { value: "1" }, "检察院提起公诉的案件"), h("option", { value: "0" }, "其他案件"));
       return simple(gs);
     }
-    codes = codeTable(lib, f.code);
-    if (kind === "list_muti" || kind === "list_muti2" || kind === "list_laiyuan" || kind === "list_jingxuan") {
-      if (!codes.length) {
-        return simple(textInput(id, f.code, "多个值用逗号分隔"));
-      }
+    var codes = codeTable(lib, f.code);
+    if (kMultiKinds[kind]) {
+      if (!codes.length) return null;
       var useText = kind === "list_muti2";
-      var box = checkboxes(f.code, codes, useText);
+      var choice = codeChoices(f.code, codes, useText);
       return {
         wide: true,
-        el: h("fieldset", { class: "lx-field lx-wide" }, h("legend", null, label), box),
-        params: function () { var v = checkedValues(box, f.code); return v.length ? [[f.code, v.join(",")]] : []; }
+        el: h("fieldset", { class: "lx-field lx-wide" }, h("legend", null, label), choice.el),
+        sync: choice.sync,
+        params: function () {
+          var picked = choice.picked();
+          if (!picked.length) return [];
+          var values = [], texts = [];
+          for (var i = 0; i < picked.length; i++) { values.push(picked[i].value); texts.push(picked[i].text); }
+          // The display texts go along for the form echo of the next page (txt_<field>).
+          return useText ? [[f.code, values.join(",")]] : [[f.code, values.join(",")], ["txt_" + f.code, texts.join(",")]];
+        }
       };
     }
-    if (kind === "list" || kind === "list_nosign" || kind === "list_chengxu") {
-      if (!codes.length) return simple(textInput(id, f.code, "分类代码"));
-      if (kind === "list_chengxu") {
-        var hasOther = false;
-        for (var c = 0; c < codes.length; c++) if (codes[c].code === "04") hasOther = true;
-        if (!hasOther) codes = codes.concat([{ code: "04", text: "其他" }]);
-      }
+    if (kSingleKinds[kind]) {
+      if (!codes.length) return null;
       var select = selectOf(id, f.code, codes);
       if (preset && preset[f.code]) select.value = preset[f.code];
-      var other = null;
-      if (kind === "list_chengxu") {
-        other = textInput(id + "-other", f.code + "_other", "其他程序的代码", { "aria-label": label + "（其他）" });
-        other.hidden = select.value !== "04";
-        select.addEventListener("change", function () { other.hidden = select.value !== "04"; });
-      }
       return {
         wide: false,
-        el: h("div", { class: "lx-field" }, h("label", { for: id }, label), select, other),
+        el: h("div", { class: "lx-field" }, h("label", { for: id }, label), select),
         params: function () {
-          var out = [];
-          if (select.value) out.push([f.code, select.value]);
-          if (other && select.value === "04" && cleanValue(other.value)) out.push([f.code + "_other", cleanValue(other.value)]);
+          if (!select.value) return [];
+          var out = [[f.code, select.value], ["txt_" + f.code, codeText(lib, f.code, select.value)]];
+          // That choice means "the code in <field>_other" to the server.
+          if (kind === "list_chengxu" && select.value === kOtherChoice) out.push([f.code + "_other", kOtherChoice]);
           return out;
         }
       };
@@ -491,8 +678,98 @@ var LX = (function () {
     };
   }
 
+  function fireEvent(target, name) {
+    var event;
+    try { event = new Event(name); } catch (e) { event = document.createEvent("Event"); event.initEvent(name, false, false); }
+    target.dispatchEvent(event);
+  }
+
+  var kFormKeys = "lx-form-keys";
+  var kKeptForms = 40;
+
+  // Keeps what is typed into `form` in the tab's session storage, under `key` and the
+  // history entry, and puts it back when the entry is shown again (Back, Forward,
+  // reload), so that a search can be changed without typing it again. A form reached
+  // anew starts empty. The form gets the event "lx-sync" after values were put back
+  // or reset, for what its controls draw from them.
+  function rememberForm(form, key) {
+    var store = null;
+    try { store = window.sessionStorage; } catch (e) { store = null; }
+    if (!store) return;
+    var entry = history.state && history.state.lxForm;
+    if (!entry) {
+      entry = Date.now().toString(36) + Math.random().toString(36).slice(2, 8);
+      var state = {};
+      for (var name in history.state || {}) state[name] = history.state[name];
+      state.lxForm = entry;
+      try { history.replaceState(state, ""); } catch (e) { /* an entry that cannot keep state keeps no form */ }
+    }
+    var storeKey = "lx-form:" + key + ":" + entry;
+    function controls() {
+      var out = [], all = form.querySelectorAll("input, select, textarea");
+      for (var i = 0; i < all.length; i++) {
+        var el = all[i];
+        if ((el.name || el.id) && !/^(submit|reset|button)$/.test(el.type)) out.push(el);
+      }
+      return out;
+    }
+    function save() {
+      var values = {}, list = controls();
+      for (var i = 0; i < list.length; i++) {
+        var el = list[i], k = el.name || el.id;
+        if (el.type === "checkbox") {
+          if (!values[k]) values[k] = [];
+          if (el.checked) values[k].push(el.value);
+        } else if (el.type === "radio") {
+          if (el.checked || !(k in values)) values[k] = el.checked ? el.value : null;
+        } else {
+          values[k] = el.value;
+        }
+      }
+      try {
+        var keys = JSON.parse(store.getItem(kFormKeys) || "[]");
+        if (keys.indexOf(storeKey) < 0) keys.push(storeKey);
+        while (keys.length > kKeptForms) store.removeItem(keys.shift());
+        store.setItem(kFormKeys, JSON.stringify(keys));
+        store.setItem(storeKey, JSON.stringify(values));
+      } catch (e) { /* a full or closed storage keeps nothing */ }
+    }
+    function restore() {
+      var values;
+      try { values = JSON.parse(store.getItem(storeKey) || "null"); } catch (e) { values = null; }
+      if (!values) return;
+      var list = controls();
+      for (var i = 0; i < list.length; i++) {
+        var el = list[i], k = el.name || el.id;
+        if (!Object.prototype.hasOwnProperty.call(values, k)) continue;
+        if (el.type === "checkbox") el.checked = Array.isArray(values[k]) && values[k].indexOf(el.value) >= 0;
+        else if (el.type === "radio") el.checked = el.value === values[k];
+        else el.value = values[k];
+      }
+      // A condition kept behind "more conditions" is shown.
+      var more = form.querySelectorAll("details");
+      for (var m = 0; m < more.length; m++) {
+        var inside = more[m].querySelectorAll("input, select");
+        for (var n = 0; n < inside.length; n++) {
+          var v = inside[n];
+          if ((v.type === "checkbox" || v.type === "radio") ? v.checked && !v.disabled : v.value) { more[m].open = true; break; }
+        }
+      }
+      fireEvent(form, "lx-sync");
+    }
+    form.addEventListener("input", save);
+    form.addEventListener("change", save);
+    form.addEventListener("submit", save);
+    form.addEventListener("reset", function () {
+      // The reset itself happens after this event.
+      setTimeout(function () { fireEvent(form, "lx-sync"); save(); }, 0);
+    });
+    restore();
+  }
+
   // The advanced form of library `lib`: one control per field of its search field table,
-  // in table order; submits to `command` with Db first.
+  // in table order; submits to `command` with Db first. What was typed comes back after
+  // Back (rememberForm).
   function searchForm(lib, command, preset) {
     var fields = searchFields(lib);
     var controls = [];
@@ -520,6 +797,18 @@ var LX = (function () {
         h("button", { class: "lx-button lx-secondary", type: "reset" }, "清空条件")));
     form.addEventListener("submit", function (event) {
       event.preventDefault();
+      var wrong = null;
+      for (var c = 0; c < controls.length; c++) {
+        var bad = controls[c].check ? controls[c].check() : null;
+        if (bad && !wrong) wrong = bad;
+      }
+      if (wrong) {
+        status.textContent = "有日期填写得不对，请按字段下的提示改正后再检索。";
+        status.hidden = false;
+        if (more.contains(wrong)) more.open = true;
+        wrong.focus();
+        return;
+      }
       var params = [];
       for (var k = 0; k < controls.length; k++) params = params.concat(controls[k].params());
       if (!params.length) {
@@ -531,6 +820,10 @@ var LX = (function () {
       window.location.assign(commandUrl(command, [["Db", lib]].concat(params, options.params())));
     });
     form.addEventListener("reset", function () { status.hidden = true; });
+    form.addEventListener("lx-sync", function () {
+      for (var k = 0; k < controls.length; k++) if (controls[k].sync) controls[k].sync();
+    });
+    rememberForm(form, command + ":" + lib);
     return { form: form, count: controls.length };
   }
 
@@ -552,42 +845,38 @@ var LX = (function () {
 
   /* ---------- category trees (practice guides) ---------- */
 
+  // The tree of category codes below `root` ("" for the whole table), as links.
   function categoryTree(lib, field, root, link) {
-    var entries = codeTable(lib, field);
-    function children(prefix) {
-      var out = [];
-      for (var i = 0; i < entries.length; i++) {
-        var code = entries[i].code;
-        if (code === prefix || code.indexOf(prefix) !== 0) continue;
-        // a direct child: no other entry lies between prefix and code
-        var direct = true;
-        for (var k = 0; k < entries.length; k++) {
-          var mid = entries[k].code;
-          if (mid !== code && mid !== prefix && mid.length > prefix.length && mid.length < code.length && code.indexOf(mid) === 0) { direct = false; break; }
-        }
-        if (direct) out.push(entries[i]);
+    var nodes = codeHierarchy(codeTable(lib, field));
+    if (root) {
+      var found = null, all = nodes.slice();
+      while (all.length && !found) {
+        var n = all.shift();
+        if (n.code === root) found = n;
+        all = all.concat(n.children);
       }
-      return out;
+      nodes = found ? found.children : [];
     }
-    function build(prefix, depth) {
-      var list = children(prefix);
+    function build(list, depth) {
       if (!list.length) return null;
       var ul = h("ul", depth === 0 ? { class: "lx-tree lx-tree-cols" } : null);
       for (var i = 0; i < list.length; i++) {
-        ul.appendChild(h("li", null, h("a", { href: link(list[i].code) }, list[i].text), depth < 3 ? build(list[i].code, depth + 1) : null));
+        ul.appendChild(h("li", null, h("a", { href: link(list[i].code) }, list[i].text),
+          depth < 3 ? build(list[i].children, depth + 1) : null));
       }
       return ul;
     }
-    return build(root || "", 0);
+    return build(nodes, 0);
   }
 
   return {
     h: h, byId: byId, get: get, defined: defined,
     encodeValue: encodeValue, commandUrl: commandUrl, orderParams: orderParams,
     libraries: libraries, findLibrary: findLibrary, heldLibrary: heldLibrary, libraryName: libraryName,
-    formatDate: formatDate, formatCount: formatCount, normaliseDate: normaliseDate,
+    formatDate: formatDate, formatCount: formatCount, normaliseDate: normaliseDate, parseDate: parseDate,
+    updateNote: updateNote,
     catalogue: catalogue, searchFields: searchFields, codeTable: codeTable, codeText: codeText,
-    mount: mount, errorMessage: errorMessage, searchForm: searchForm, libraryNav: libraryNav,
+    mount: mount, errorMessage: errorMessage, searchForm: searchForm, rememberForm: rememberForm, libraryNav: libraryNav,
     categoryTree: categoryTree, missing: kMissing
   };
 })();

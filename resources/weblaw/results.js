@@ -437,8 +437,9 @@ var LR = (function () {
   }
 
   // The home page's search: words by title or full text over the ticked libraries (chl
-  // alone at first), a link to the advanced form of the first ticked library.
-  function homeSearch() {
+  // alone at first), a link to the advanced form of the first ticked library. What was
+  // typed comes back after Back, kept under `key`.
+  function homeSearch(key) {
     var first = defaultLibrary();
     var libs = [], rest = LX.libraries();
     for (var i = 0; i < rest.length; i++) (rest[i].code === first ? libs.unshift : libs.push).call(libs, rest[i]);
@@ -457,6 +458,8 @@ var LR = (function () {
       return LX.commandUrl("ShowSearchResult", [["Db", dbs.join(";")], [scope, text]]);
     });
     if (libs.length) box.form.appendChild(chips);
+    box.form.addEventListener("lx-sync", updateAdvanced);
+    LX.rememberForm(box.form, key);
     return box.form;
   }
 

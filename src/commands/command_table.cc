@@ -3,8 +3,8 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
-#include "search/pages/result_pages.h"
 #include "search/pages/count_pages.h"
+#include "search/pages/result_pages.h"
 #include "search/pages/search_form_page.h"
 #include "text/ascii_case.h"
 

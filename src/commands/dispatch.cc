@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "commands/error_page.h"
 #include "frame/html_escape.h"
 #include "frame/query_params.h"
 #include "text/ascii_case.h"
@@ -102,19 +103,16 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
 
 std::string Echo(std::string_view text) { return frame::EscapeHtml(text.substr(0, kEchoLimit)); }
 
-frame::Response ErrorPage(int status, const std::string& message) {
-  frame::Response r;
-  r.status = status;
-  r.headers.emplace_back("Content-Type", std::string(frame::kPageContentType));
-  r.body = "<html><head><title>" + std::to_string(status) + "</title></head><body><p>" + message +
-           "</p></body></html>";
-  return r;
+// Where the error page sends a reader: the search form, or the library list while the
+// table has no search form.
+std::string_view HomeCommand(const std::vector<Command>& table) {
+  return FindCommand(table, "ShowSearchForm") != nullptr ? "ShowSearchForm" : "ShowLibInfo";
 }
 
 // Converts the typed arguments of `command` from the parameter text; on failure
 // returns the error page.
 std::optional<frame::Response> ConvertArgs(const Command& command, std::string_view params,
-                                    std::vector<ArgValue>* values) {
+                                    std::vector<ArgValue>* values, std::string_view home) {
   std::vector<std::string_view> items = params.empty() ? std::vector<std::string_view>() : SplitItems(params);
   for (const ArgDecl& arg : command.args) {
     std::optional<std::string> text;
@@ -125,14 +123,14 @@ std::optional<frame::Response> ConvertArgs(const Command& command, std::string_v
       }
     }
     if (!text && !arg.fallback) {
-      return ErrorPage(400, "命令 " + Echo(command.name) + " 缺少参数: " + Echo(arg.name));
+      return ErrorPage(400, "命令 " + Echo(command.name) + " 缺少参数: " + Echo(arg.name), home);
     }
     ArgValue value;
     if (!text) text = std::string(*arg.fallback);
     if (arg.kind == ArgKind::kInt) {
       std::optional<std::int32_t> number = ParseInt(*text);
       if (!number) {
-        return ErrorPage(400, "命令 " + Echo(command.name) + " 的参数 " + Echo(arg.name) + " 不是整数");
+        return ErrorPage(400, "命令 " + Echo(command.name) + " 的参数 " + Echo(arg.name) + " 不是整数", home);
       }
       value.number = *number;
     } else {
@@ -169,14 +167,15 @@ frame::Response Dispatch(frame::SearchExtension& ext, const frame::Request& requ
   CommandCall call = SplitCommand(request);
   std::string_view name = call.name.empty() ? kDefaultCommand : std::string_view(call.name);
   const Command* command = FindCommand(table, name);
-  if (command == nullptr) return ErrorPage(400, "未知的命令: " + Echo(name));
+  std::string_view home = HomeCommand(table);
+  if (command == nullptr) return ErrorPage(400, "未知的命令: " + Echo(name), home);
   std::vector<ArgValue> args;
-  if (std::optional<frame::Response> error = ConvertArgs(*command, call.params, &args)) return *error;
+  if (std::optional<frame::Response> error = ConvertArgs(*command, call.params, &args, home)) return *error;
   frame::Context ctx(request);
   try {
     command->invoke(ext, ctx, command->raw ? std::string_view(call.params) : std::string_view(), args);
   } catch (const std::exception&) {
-    return ErrorPage(500, "命令 " + Echo(command->name) + " 执行出错");
+    return ErrorPage(500, "命令 " + Echo(command->name) + " 执行出错", home);
   }
   return ctx.TakeResponse();
 }

@@ -40,28 +40,58 @@ constexpr std::array kBodies = {
     Code{"408", "商务部"},
 };
 
-constexpr std::array kProvinces = {
-    Code{"501", "北京"}, Code{"502", "上海"}, Code{"503", "重庆"}, Code{"504", "广东"},
-    Code{"505", "浙江"}, Code{"506", "山东"}, Code{"507", "河南"}, Code{"508", "天津"},
-    Code{"509", "江苏"}, Code{"510", "四川"},
+struct Place {
+  std::string_view code;
+  std::string_view folder;  // as the corpus folders name it
+  std::string_view name;
 };
+
+constexpr std::array kProvinces = {
+    Place{"501", "北京", "北京市"}, Place{"502", "上海", "上海市"}, Place{"503", "重庆", "重庆市"},
+    Place{"504", "广东", "广东省"}, Place{"505", "浙江", "浙江省"}, Place{"506", "山东", "山东省"},
+    Place{"507", "河南", "河南省"}, Place{"508", "天津", "天津市"}, Place{"509", "江苏", "江苏省"},
+    Place{"510", "四川", "四川省"},
+};
+
+// The items of the case form's data-source chooser (getfrom) and of its selection
+// chooser (JXAL): the conditions of each item are the form expression builder's.
+constexpr std::array kSourceItems = {
+    Code{"11", "最高人民法院公报"},   Code{"12", "人民法院案例选"},   Code{"13", "中国审判案例要览"},
+    Code{"14", "刑事审判参考"},       Code{"15", "民事审判指导与参考"}, Code{"16", "行政执法与行政审判"},
+    Code{"17", "人民司法"},           Code{"18", "法院网站"},         Code{"19", "其他审判刊物"},
+    Code{"21", "最高人民法院裁判文书"}, Code{"22", "地方法院裁判文书"}, Code{"23", "其他来源"},
+    Code{"99", "经典案例评析"},
+};
+constexpr std::array kSelectionItems = {
+    Code{"01", "公报案例"},     Code{"02", "案例选"},       Code{"03", "审判案例要览"}, Code{"04", "刑事审判参考"},
+    Code{"05", "民事审判指导"}, Code{"06", "刑事精选案例"}, Code{"07", "经典案例"},
+};
+
+template <std::size_t N>
+std::string_view TextOf(const std::array<Code, N>& codes, std::string_view code) {
+  for (const Code& c : codes) {
+    if (c.code == code) return c.text;
+  }
+  return {};
+}
+
+// The place of a local body's code (a province code and one more digit).
+const Place* PlaceOf(std::string_view body_code) {
+  if (body_code.size() != 4) return nullptr;
+  for (const Place& p : kProvinces) {
+    if (body_code.starts_with(p.code)) return &p;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
 std::string_view FixedCodeText(std::string_view field, std::string_view code) {
-  if (field == "xiaoli_id") {
-    for (const Code& c : kLevels) {
-      if (c.code == code) return c.text;
-    }
-  } else if (field == "shixiao_id") {
-    for (const Code& c : kValidity) {
-      if (c.code == code) return c.text;
-    }
-  } else if (field == "fdep_id") {
-    for (const Code& c : kBodies) {
-      if (c.code == code) return c.text;
-    }
-  }
+  if (field == "xiaoli_id") return TextOf(kLevels, code);
+  if (field == "shixiao_id") return TextOf(kValidity, code);
+  if (field == "fdep_id") return TextOf(kBodies, code);
+  if (field == "getfrom") return TextOf(kSourceItems, code);
+  if (field == "JXAL") return TextOf(kSelectionItems, code);
   return {};
 }
 
@@ -81,10 +111,25 @@ std::string BodyCodeFor(std::string_view name) {
 }
 
 std::string ProvinceCode(std::string_view province) {
-  for (const Code& c : kProvinces) {
-    if (province.starts_with(c.text)) return std::string(c.code);
+  for (const Place& p : kProvinces) {
+    if (province.starts_with(p.folder)) return std::string(p.code);
   }
   return {};
+}
+
+std::string LocalBodyText(std::string_view code) {
+  const Place* place = PlaceOf(code);
+  if (place == nullptr) return {};
+  return std::string(place->name) + (code.back() == '2' ? "人民政府" : "人民代表大会常务委员会");
+}
+
+void UseBody(CodeBook* book, std::string_view library, std::string_view code) {
+  if (const Place* place = PlaceOf(code)) {
+    book->Use(library, "fdep_id", place->code, place->name);
+    book->Use(library, "fdep_id", code, LocalBodyText(code));
+  } else {
+    book->Use(library, "fdep_id", code, FixedCodeText("fdep_id", code));
+  }
 }
 
 void CodeBook::Use(std::string_view library, std::string_view field, std::string_view code,

@@ -269,12 +269,7 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
   std::error_code ec;
   fs::create_directories(fs::path(map_path).parent_path(), ec);
   if (gids.changed() && !gids.Save(map_path, error)) return false;
-  for (const auto& [library, file] : built.libraries) {
-    std::uint32_t prefix = 0;
-    if (GidPrefix(library, &prefix)) {
-      codes.Use(library, "shixiao_id", kValidCurrent, FixedCodeText("shixiao_id", kValidCurrent));
-    }
-  }
+  codes.Merge(built.codes);
 
   LoadedState state;
   std::string state_path = LoadedStatePath(target.setup_dir);

@@ -55,6 +55,15 @@ std::string VersionDate(std::string_view name) {
 
 std::string ListValue(std::string_view code) { return code.empty() ? std::string() : "#" + std::string(code) + "#"; }
 
+// The 类别 code of a branch of law: its place among the folders of national laws ("01"
+// 宪法 ... "10" 其他); empty for any other folder.
+std::string BranchCode(std::string_view folder) {
+  const auto* at = std::find(std::begin(kLawFolders), std::end(kLawFolders), folder);
+  if (at == std::end(kLawFolders)) return {};
+  std::size_t n = static_cast<std::size_t>(at - std::begin(kLawFolders)) + 1;
+  return std::string(1, static_cast<char>('0' + n / 10)) + static_cast<char>('0' + n % 10);
+}
+
 }  // namespace
 
 bool ClassifyCorpusPath(const std::string& relative_path, CorpusFile* file) {
@@ -70,6 +79,7 @@ bool ClassifyCorpusPath(const std::string& relative_path, CorpusFile* file) {
   if (std::find(std::begin(kLawFolders), std::end(kLawFolders), top) != std::end(kLawFolders)) {
     file->library = "chl";
     file->level = "XA01";
+    file->category = top;
   } else if (top == "行政法规") {
     file->library = "chl";
     file->level = "XC02";
@@ -147,8 +157,10 @@ CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8) {
     } else if (file.level == "XC02" && text::Find(info, "中央军事委员会") != std::string_view::npos) {
       body_code = BodyCodeFor("国务院") + "#" + BodyCodeFor("中央军事委员会");
     }
+    std::string branch = BranchCode(file.category);
     r.fields = {
         {"法规标题", r.title},
+        {"类别", ListValue(branch)},
         {"发文字号", text.document_number},
         {"发布部门", ListValue(body_code)},
         {"发布日期", r.date},
@@ -157,24 +169,12 @@ CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8) {
         {"全文", html},
     };
     result.codes.Use(file.library, "xiaoli_id", file.level, FixedCodeText("xiaoli_id", file.level));
+    result.codes.Use(file.library, "sort_id", branch, file.category);
     std::size_t pos = 0;
     while (pos < body_code.size()) {
       std::size_t end = body_code.find('#', pos);
       if (end == std::string::npos) end = body_code.size();
-      std::string code = body_code.substr(pos, end - pos);
-      std::string_view name = FixedCodeText("fdep_id", code);
-      std::string local;
-      if (name.empty() && file.library == "lar") {
-        // Local bodies: the province folder names the place.
-        std::vector<std::string> parts = SplitPath(text::Utf8ToGbk(file.path).text);
-        std::string place = parts.size() > 1 ? parts[1] : "";
-        std::size_t cut = text::Find(place, "地方法规");
-        if (cut != std::string::npos) place = place.substr(0, cut);
-        bool city = place == "北京" || place == "上海" || place == "重庆" || place == "天津";
-        local = place + (city ? "市" : "省") + (code.back() == '2' ? "人民政府" : "人民代表大会常务委员会");
-        name = local;
-      }
-      result.codes.Use(file.library, "fdep_id", code, name);
+      UseBody(&result.codes, file.library, body_code.substr(pos, end - pos));
       pos = end + 1;
     }
   } else {

@@ -17,7 +17,7 @@ struct CorpusFile {
   std::string library;       // chl, lar, cas
   std::string level;         // 效力级别 code (chl, lar)
   std::string body_code;     // 发布部门 code given by the folder, when it names one
-  std::string category;      // cas: the topic folder (GBK)
+  std::string category;      // cas: the topic folder; chl laws: the branch of law folder (GBK)
   std::string version_date;  // from a name ending "(YYYY-MM-DD).md", as yyyy.mm.dd
 };
 

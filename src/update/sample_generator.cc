@@ -35,6 +35,11 @@ constexpr const char* kSubjects[] = {
     "税收征收管理", "产品质量", "城乡规划", "安全生产", "药品管理", "网络安全", "个人信息保护",
     "土地管理", "反不正当竞争", "广告", "招标投标",
 };
+// The branch of law (a folder of national laws) of each subject's law.
+constexpr const char* kSubjectBranches[] = {
+    "民法商法", "民法商法", "社会法", "行政法", "行政法", "行政法", "民法商法", "民法商法", "经济法", "经济法",
+    "经济法", "行政法", "经济法", "行政法", "行政法", "行政法", "经济法", "经济法", "经济法", "经济法",
+};
 constexpr const char* kCities[] = {"北京", "上海", "重庆", "广东", "浙江", "山东", "河南"};
 constexpr const char* kChapterNames[] = {"总则", "一般规定", "权利和义务", "监督管理", "法律责任", "附则"};
 constexpr const char* kPhrases[] = {
@@ -42,11 +47,48 @@ constexpr const char* kPhrases[] = {
     "由县级以上人民政府有关部门负责监督管理", "应当建立健全相关制度", "有权依法提出申诉和控告",
     "应当采取必要措施防止损害扩大", "应当在规定期限内作出决定", "依法承担民事责任",
 };
-constexpr const char* kCourts[][2] = {
-    {"01", "最高人民法院"}, {"0101", "北京市高级人民法院"}, {"0102", "上海市高级人民法院"},
-    {"0103", "广东省高级人民法院"}, {"0104", "浙江省高级人民法院"},
+// Courts by region: the Supreme People's Court, then each place ("02" 北京市) with
+// its courts ("0201"); the level is the court level code (法院级别).
+struct Court {
+  const char* code;
+  const char* name;
+  const char* level;
 };
-constexpr const char* kCaseKinds[][2] = {{"001", "刑事"}, {"002", "民事"}, {"003", "行政"}, {"004", "知识产权"}};
+constexpr Court kCourts[] = {
+    {"01", "最高人民法院", "1"},           {"0201", "北京市高级人民法院", "2"},
+    {"0202", "北京市第一中级人民法院", "3"}, {"0203", "北京市海淀区人民法院", "4"},
+    {"0301", "上海市高级人民法院", "2"},     {"0302", "上海市浦东新区人民法院", "4"},
+    {"0401", "广东省高级人民法院", "2"},     {"0402", "广州市中级人民法院", "3"},
+};
+constexpr const char* kCourtRegions[][2] = {{"02", "北京市"}, {"03", "上海市"}, {"04", "广东省"}};
+constexpr const char* kCourtLevels[][2] = {{"1", "最高人民法院"}, {"2", "高级人民法院"}, {"3", "中级人民法院"}, {"4", "基层人民法院"}};
+
+// Case causes (类别): the kind of case, then the cause within it; a criminal cause
+// comes with the charge (判定罪名) under its group of crimes.
+struct Cause {
+  const char* code;
+  const char* name;
+  const char* charge;  // criminal causes only
+};
+struct CaseKind {
+  const char* code;
+  const char* name;
+  Cause causes[2];
+};
+constexpr CaseKind kCaseKinds[] = {
+    {"001", "刑事", {{"001001", "盗窃罪", "0101"}, {"001002", "受贿罪", "0201"}}},
+    {"002", "民事", {{"002001", "合同纠纷", nullptr}, {"002002", "侵权责任纠纷", nullptr}}},
+    {"003", "商事", {{"003001", "公司纠纷", nullptr}, {"003002", "票据纠纷", nullptr}}},
+    {"004", "行政", {{"004001", "行政处罚", nullptr}, {"004002", "行政许可", nullptr}}},
+    {"005", "国家赔偿", {{"005001", "刑事赔偿", nullptr}, {"005002", "行政赔偿", nullptr}}},
+};
+constexpr const char* kCharges[][2] = {
+    {"01", "侵犯财产罪"}, {"0101", "盗窃罪"}, {"02", "贪污贿赂罪"}, {"0201", "受贿罪"}};
+// Where judgments were published: the item of the data-source chooser and the source
+// code stored in 数据来源 that the item's condition finds.
+constexpr const char* kSources[][2] = {{"11", "b027"}, {"12", "b029"}, {"21", "a32004"}, {"22", "a11001"}};
+// Circumstances of sentencing (刑罚影响因素), searched by their text.
+constexpr const char* kCircumstances[][2] = {{"1", "自首"}, {"2", "立功"}, {"3", "累犯"}};
 constexpr const char* kCaseTopics[] = {"合同纠纷", "劳动争议", "侵权责任", "知识产权", "行政协议"};
 constexpr const char* kSubjectsOfArticles[][2] = {
     {"01", "民商法学"}, {"02", "刑法学"}, {"03", "行政法学"}, {"04", "经济法学"}, {"05", "诉讼法学"}};
@@ -149,6 +191,16 @@ LawText CaseText(Random& random, const std::string& title, const std::vector<Sam
   return text;
 }
 
+// Records `court` in the court table of `library`, under its region when it has one.
+void UseCourt(CodeBook* codes, const char* library, const Court& court) {
+  for (const char* const* region : kCourtRegions) {
+    if (std::string_view(court.code).size() > 2 && std::string_view(court.code).starts_with(region[0])) {
+      codes->Use(library, "fcourt_id", region[0], region[1]);
+    }
+  }
+  codes->Use(library, "fcourt_id", court.code, court.name);
+}
+
 std::string BodyText(const LawText& text) {
   std::string body;
   for (const std::string& line : text.body_lines) body += line + "\n";
@@ -181,6 +233,7 @@ SampleData GenerateSample() {
       file.path = Key("chl", ++serial);
       file.library = "chl";
       file.level = "XA01";
+      file.category = kSubjectBranches[i];
       if (i < 3) file.version_date = Dotted(version == 0 ? year : vyear, version == 0 ? 1 + i % 12 : 6, version == 0 ? 1 + i : 28);
       AddCorpusText(&data, file, md);
       if (version == 1) laws.push_back({title, articles});
@@ -214,26 +267,24 @@ SampleData GenerateSample() {
       AddCorpusText(&data, file, md);
     }
   }
-  // Local regulations.
+  // Local regulations of the people's congresses, every third a government rule.
   for (int i = 0; i < 50; ++i) {
     const char* city = kCities[i % 7];
     std::string place = std::string(city) + (i % 7 < 3 ? "市" : "省");
-    std::string title = place + kSubjects[(i * 3) % 20] + "条例";
+    bool rule = i % 3 == 2;
+    std::string title = place + kSubjects[(i * 3) % 20] + (rule ? "管理办法" : "条例");
     int year = 2005 + i % 18;
-    std::vector<std::string> info = {Date(year, 1 + i % 12, 15) + " " + place + "第十三届人民代表大会常务委员会第" +
-                                     Number(3 + i % 20) + "次会议通过"};
+    std::vector<std::string> info = {rule ? Date(year, 1 + i % 12, 15) + " " + place + "人民政府令公布"
+                                          : Date(year, 1 + i % 12, 15) + " " + place + "第十三届人民代表大会常务委员会第" +
+                                                Number(3 + i % 20) + "次会议通过"};
     int articles = 0;
     std::string md = LawMarkdown(random, title, info, 2 + i % 3, 3 + i % 4, laws, &articles);
     CorpusFile file;
     file.path = Key("lar", i + 1);
     file.library = "lar";
-    file.level = "XM07";
-    file.body_code = ProvinceCode(city) + "1";
-    CorpusRecord read = ReadCorpusText(file, text::GbkToUtf8(md).text);
-    // Not read.codes: the local body's name comes from the place, not from a folder.
-    data.codes.Use("lar", "xiaoli_id", "XM07", FixedCodeText("xiaoli_id", "XM07"));
-    data.codes.Use("lar", "fdep_id", file.body_code, place + "人民代表大会常务委员会");
-    data.records.push_back(std::move(read.record));
+    file.level = rule ? "XO08" : "XM07";
+    file.body_code = ProvinceCode(city) + (rule ? "2" : "1");
+    AddCorpusText(&data, file, md);
   }
   // Gazette cases: Markdown texts under topic folders.
   for (int i = 0; i < 30; ++i) {
@@ -247,25 +298,32 @@ SampleData GenerateSample() {
     file.library = "cas";
     file.category = topic;
     CorpusRecord read = ReadCorpusText(file, text::GbkToUtf8(md).text);
-    const char* const* court = kCourts[i % 5];
-    read.record.fields.push_back({"终审法院", "#" + std::string(court[0]) + "#"});
+    const Court& court = kCourts[i % std::size(kCourts)];
+    read.record.fields.push_back({"终审法院", "#" + std::string(court.code) + "#"});
     read.record.fields.push_back({"案件字号", "（" + std::to_string(2010 + i % 12) + "）民终字第" + std::to_string(100 + i) + "号"});
     for (auto& [column, value] : read.record.fields) {
       if (column == "终审日期") value = Dotted(2010 + i % 12, 1 + i % 12, 1 + i % 28);
     }
     read.record.date = Dotted(2010 + i % 12, 1 + i % 12, 1 + i % 28);
-    data.codes.Use("cas", "fcourt_id", court[0], court[1]);
+    UseCourt(&data.codes, "cas", court);
     data.records.push_back(std::move(read.record));
   }
-  // Judgments: the same records in fnl and, with more fields, in fnln.
+  // Judgments: the same records in fnl and, with more fields, in fnln; their code
+  // tables are fnl's, which fnln shares.
   for (int i = 0; i < 60; ++i) {
-    const char* const* kind = kCaseKinds[i % 4];
-    const char* const* court = kCourts[(i * 3) % 5];
-    std::string title = std::string(kAuthors[(i + 2) % 6]) + "与某" + kSubjects[(i * 5) % 20] + "公司" + kind[1] + "纠纷案";
+    const CaseKind& kind = kCaseKinds[i % std::size(kCaseKinds)];
+    const Cause& cause = kind.causes[(i / std::size(kCaseKinds)) % 2];
+    const Court& court = kCourts[(i * 3) % std::size(kCourts)];
+    bool criminal = cause.charge != nullptr;
+    std::string title = criminal ? std::string(kAuthors[(i + 2) % 6]) + cause.name + "案"
+                                 : std::string(kAuthors[(i + 2) % 6]) + "与某" + kSubjects[(i * 5) % 20] + "公司" +
+                                       cause.name + "案";
     std::string date = Dotted(2012 + i % 11, 1 + (i * 5) % 12, 1 + (i * 7) % 28);
     LawText text = CaseText(random, title, laws);
     std::string html = LawTextHtml(text, false);
-    std::string number = "（" + std::to_string(2012 + i % 11) + "）" + kind[1] + "初字第" + std::to_string(1000 + i) + "号";
+    std::string number = "（" + std::to_string(2012 + i % 11) + "）" + kind.name + "初字第" + std::to_string(1000 + i) + "号";
+    const char* const* source = kSources[i % std::size(kSources)];
+    bool classic = i % 5 == 0;
     for (const char* library : {"fnl", "fnln"}) {
       ImportRecord r;
       r.library = library;
@@ -273,23 +331,49 @@ SampleData GenerateSample() {
       r.title = title;
       r.date = date;
       r.cite_text = std::string(library) == "fnl" ? BodyText(text) : "";
-      r.fields = {{"案例标题", title}, {"类别", "#" + std::string(kind[0]) + "#"},
-                  {"终审法院", "#" + std::string(court[0]) + "#"}, {"终审日期", date}};
+      r.fields = {{"案例标题", title}, {"类别", "#" + std::string(cause.code) + "#"},
+                  {"终审法院", "#" + std::string(court.code) + "#"}, {"终审日期", date}};
       if (std::string(library) == "fnln") {
         r.fields.push_back({"案件字号", number});
+        r.fields.push_back({"数据来源", "#" + std::string(source[1]) + "#"});
         r.fields.push_back({"审理程序", i % 2 ? "#01#" : "#02#"});
         r.fields.push_back({"审理法官", std::string(kAuthors[i % 6]) + "," + kAuthors[(i + 1) % 6]});
         r.fields.push_back({"文书性质", i % 3 ? "#01#" : "#02#"});
-        r.fields.push_back({"精选案例", i % 5 == 0 ? "01" : "00"});
+        r.fields.push_back({"经典案例", classic ? "#002#" : "#001#"});
         r.fields.push_back({"摘要", text.body_lines[1]});
+        if (criminal) {
+          const char* const* circumstance = kCircumstances[(i / 5) % std::size(kCircumstances)];
+          r.fields.push_back({"刑罚影响因素", circumstance[1]});
+          r.fields.push_back({"判定罪名", "#" + std::string(cause.charge) + "#"});
+          r.fields.push_back({"刑罚", "有期徒刑" + Number(1 + i % 9) + "年"});
+          r.fields.push_back({"附带民事赔偿", i % 2 ? "#01#" : "#02#"});
+          data.codes.Use("fnl", "XFYX", circumstance[0], circumstance[1]);
+          data.codes.Use("fnl", "FDMS_ID", i % 2 ? "01" : "02", i % 2 ? "是" : "否");
+          for (const char* const* charge : kCharges) {
+            if (std::string_view(cause.charge).starts_with(charge[0])) data.codes.Use("fnl", "PDZM_ID", charge[0], charge[1]);
+          }
+        }
+        r.fields.push_back({"精选案例", classic ? "01" : "00"});
+        r.fields.push_back({"法院级别", "#" + std::string(court.level) + "#"});
       }
       r.fields.push_back({"全文", html});
       data.records.push_back(std::move(r));
     }
-    for (const char* library : {"fnl"}) {
-      data.codes.Use(library, "sort_id", kind[0], kind[1]);
-      data.codes.Use(library, "fcourt_id", court[0], court[1]);
+    data.codes.Use("fnl", "sort_id", kind.code, kind.name);
+    data.codes.Use("fnl", "sort_id", cause.code, cause.name);
+    UseCourt(&data.codes, "fnl", court);
+    for (const char* const* level : kCourtLevels) {
+      if (std::string_view(level[0]) == court.level) data.codes.Use("fnl", "FYJB", level[0], level[1]);
     }
+    data.codes.Use("fnl", "getfrom", source[0], FixedCodeText("getfrom", source[0]));
+    data.codes.Use("fnl", "JDAL_ID", classic ? "002" : "001", classic ? "经典案例" : "一般案例");
+    // The selection chooser's items whose conditions these judgments meet: the
+    // gazette (b027), the case collection (b029), criminal cases and classic cases.
+    std::string_view stored(source[1]);
+    if (stored == "b027") data.codes.Use("fnl", "JXAL", "01", FixedCodeText("JXAL", "01"));
+    if (stored == "b029") data.codes.Use("fnl", "JXAL", "02", FixedCodeText("JXAL", "02"));
+    if (criminal) data.codes.Use("fnl", "JXAL", "06", FixedCodeText("JXAL", "06"));
+    if (classic) data.codes.Use("fnl", "JXAL", "07", FixedCodeText("JXAL", "07"));
   }
   data.codes.Use("fnl", "SLCH_ID", "01", "一审");
   data.codes.Use("fnl", "SLCH_ID", "02", "二审");

@@ -122,7 +122,10 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
       auto it = gid_of.find({"chl", r.translates});
       if (it != gid_of.end()) file.Field("中文标志", std::to_string(it->second));
     }
-    if (!p.validity.empty()) file.Field("时效性", p.validity);
+    if (!p.validity.empty()) {
+      file.Field("时效性", p.validity);
+      built.codes.Use(r.library, "shixiao_id", p.validity, FixedCodeText("shixiao_id", p.validity));
+    }
     for (const auto& [column, value] : r.fields) file.Field(column, value);
   }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "update/code_book.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
 #include "update/import_record.h"
@@ -29,6 +30,7 @@ struct BuiltTables {
   DataFileWriter links;                                    // the rows of alf
   std::set<std::string> link_keys;                         // "Gid HtmGid Tiao" of each row
   CitationCounts citations;
+  CodeBook codes;                                          // the validity codes the records got
 };
 
 // Builds every library of `records` (any order; the result does not depend on it).

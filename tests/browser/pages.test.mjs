@@ -3,16 +3,15 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { appendFileSync } from "node:fs";
-import { join } from "node:path";
-import { artifacts, fetchGbk, launchBrowser, scriptBlock, startDemo } from "./support/server.mjs";
+import { fetchGbk, launchBrowser, scriptBlock, startDemo } from "./support/server.mjs";
+import { kPhone, kSampleLibraries, pageTools, queryOf } from "./support/pages.mjs";
 
-const kDesktop = { width: 1366, height: 900 };
-const kPhone = { width: 390, height: 844 };
 const kListLine = /^var m_ShowLibList = new Array\((".*",".*",".*",\d+)?(,".*",".*",".*",\d+)*\);$/;
 const kDateLine = /^var m_UpdateTime ="\d{8}";$/;
 
 let demo;
 let browser;
+const { openPage, screenshots } = pageTools(() => demo, () => browser);
 
 before(async () => {
   demo = await startDemo();
@@ -26,68 +25,11 @@ after(async () => {
   if (demo) await demo.stop();
 });
 
-async function openPage(query, viewport = kDesktop, sample = false) {
-  const context = await browser.newContext({ viewport, locale: "zh-CN" });
-  const page = await context.newPage();
-  if (sample) await useSampleLibraries(page);
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(String(e)));
-  page.on("console", (m) => { if (m.type() === "error") errors.push(m.text()); });
-  const response = await page.goto(`${demo.module}?${query}`);
-  assert.equal(response.status(), 200, query);
-  return { page, context, errors };
-}
-
-// A library list as a busy installation has it, for the pages drawn with many libraries.
-const kSampleLibraries = [
-  ["chl", "中国法律法规规章司法解释全库", 128455], ["lar", "中国地方法规规章库", 356210],
-  ["cas", "最高人民法院公报案例库", 2930], ["fnln", "司法案例库", 84112], ["art", "法学文献库", 19884],
-  ["eng", "英文数据库", 4120], ["jin", "实务指南", 1342], ["eag", "中华人民共和国条约库", 6720],
-];
-
-function asciiLiteral(text) {
-  return JSON.stringify(text).replace(/[\u0080-\uffff]/g, (c) => "\\u" + c.charCodeAt(0).toString(16).padStart(4, "0"));
-}
-
-// Serves the command's own page with its library list line replaced by the sample list
-// (written with ASCII escapes, so the GBK bytes around it stay as the server sent them).
-async function useSampleLibraries(page) {
-  const items = kSampleLibraries.map(([code, name, n]) => `"${code}","${code}",${asciiLiteral(name)},${n}`).join(",");
-  const line = Buffer.from(`var m_ShowLibList = new Array(${items});\r\n`, "latin1");
-  await page.route((url) => url.pathname.endsWith("/lexora.dll"), async (route) => {
-    const response = await route.fetch();
-    const body = await response.body();
-    const start = body.indexOf("var m_ShowLibList = new Array(");
-    if (start < 0) return route.fulfill({ response });
-    const end = body.indexOf(");\r\n", start) + 3;
-    return route.fulfill({ response, body: Buffer.concat([body.subarray(0, start), line, body.subarray(end)]) });
-  });
-}
-
-async function screenshots(query, name, ready, sample = false) {
-  for (const [label, viewport] of [["desktop", kDesktop], ["phone", kPhone]]) {
-    const { page, context, errors } = await openPage(query, viewport, sample);
-    if (ready) await ready(page);
-    await page.screenshot({ path: join(artifacts, `${name}-${label}.png`), fullPage: true });
-    // Nothing may stick out sideways at either width.
-    const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
-    assert.ok(overflow <= 0, `${name} at ${label} width is ${overflow}px wider than the screen`);
-    assert.deepEqual(errors, [], `${name} at ${label}: script errors`);
-    await context.close();
-  }
-}
-
 // The server's own reading of an encoded value: ShowJinList echoes sort_id into m_Sort_id.
 async function serverReading(encoded) {
   const { text } = await fetchGbk(`${demo.module}?ShowJinList&Db=jin&sort_id=${encoded}`);
   const line = scriptBlock(text).lines.find((l) => l.startsWith("var m_Sort_id="));
   return JSON.parse(line.slice("var m_Sort_id=".length, -1));
-}
-
-function queryOf(url) {
-  const q = new URL(url).search.slice(1);
-  const [command, ...pairs] = q.split("&");
-  return { command, params: pairs.map((p) => p.split("=")) };
 }
 
 describe("library page", () => {
@@ -167,7 +109,12 @@ describe("advanced search form", () => {
     const fields = await page.evaluate(() => LexoraCatalogue.searchFields("chl"));
     assert.ok(fields.length > 5, "the catalogue reached the page");
     for (const f of fields) {
-      if (f.kind === "datetime") {
+      // Ids of the system and code fields without a code table are no conditions (the
+      // forms tests look at those).
+      const table = await page.evaluate((code) => LX.codeTable("chl", code), f.code);
+      if (f.column === "唯一标志" || (f.kind.startsWith("list") && !table.length)) {
+        assert.equal(await page.locator(`form [name="${f.code}"]`).count(), 0, f.code);
+      } else if (f.kind === "datetime") {
         assert.equal(await page.locator(`form [name="b${f.code}"]`).count(), 1, f.code);
         assert.equal(await page.locator(`form [name="e${f.code}"]`).count(), 1, f.code);
       } else {
@@ -192,6 +139,7 @@ describe("advanced search form", () => {
     await page.getByLabel("发布日期 止").fill("2001-6");
     const level = await page.evaluate(() => LX.codeTable("chl", "xiaoli_id")[0]);
     const levelSent = await page.evaluate((c) => LX.encodeValue(c), level.code);
+    const levelText = await page.evaluate((t) => LX.encodeValue(t), level.text);
     await page.locator('form select[name="xiaoli_id"]').selectOption(level.code);
     const request = page.waitForRequest((r) => r.url().includes("ShowSearchResult"));
     // Keyboard only: Enter in a text box submits the form.
@@ -204,6 +152,8 @@ describe("advanced search form", () => {
       ["bfdate", "2001.01.01"],
       ["efdate", "2001.06.30"],
       ["xiaoli_id", levelSent],
+      // The display text goes along for the form echo of the result page.
+      ["txt_xiaoli_id", levelText],
     ]);
     // The server reads the value back as typed.
     assert.equal(await serverReading(params[1][1]), "合同法 A+B");
@@ -267,18 +217,13 @@ describe("case search form", () => {
     assert.equal(await page.locator('input[name="sort_id_type"]:checked').getAttribute("value"), "3");
     await page.locator('input[name="sort_id_type"][value="2"]').check();
     await page.getByLabel("案例标题").fill("盗窃");
-    await page.locator('form select[name="SLCH_ID"]').selectOption("04");
-    await page.getByLabel("审理程序（其他）").fill("执行");
-    // Data sources: ticked from the code table, or typed when the installation has none.
+    await page.locator('form select[name="SLCH_ID"]').selectOption("02");
+    // Data sources: ticked from the code table.
     const sources = page.locator('form input[type=checkbox][name="getfrom"]');
-    if (await sources.count() >= 2) {
-      await sources.nth(0).check();
-      await sources.nth(1).check();
-    } else {
-      await page.locator('form input[name="getfrom"]').fill("11,12");
-    }
-    const expectedSources = await sources.count() >= 2
-      ? (await sources.nth(0).getAttribute("value")) + "," + (await sources.nth(1).getAttribute("value")) : "11,12";
+    assert.ok(await sources.count() >= 2, "the demo's code table offers data sources");
+    await sources.nth(0).check();
+    await sources.nth(1).check();
+    const expectedSources = (await sources.nth(0).getAttribute("value")) + "," + (await sources.nth(1).getAttribute("value"));
     // The later fields wait behind "more conditions", keyboard-reachable.
     await page.locator(".lx-more summary").focus();
     await page.keyboard.press("Enter");
@@ -293,8 +238,9 @@ describe("case search form", () => {
     assert.equal(sent.Db, "fnln");
     assert.equal(sent.name, "%u76D7%u7A83");
     assert.equal(sent.sort_id_type, "2");
-    assert.equal(sent.SLCH_ID, "04");
-    assert.equal(sent.SLCH_ID_other, "%u6267%u884C");
+    assert.equal(sent.SLCH_ID, "02");
+    assert.equal(await serverReading(sent.txt_SLCH_ID), "二审");
+    assert.equal(sent.SLCH_ID_other, undefined);
     assert.equal(await serverReading(sent.getfrom), expectedSources);
     assert.equal(sent.FTYJ, "%u5211%u6CD5");
     await context.close();
@@ -325,7 +271,9 @@ describe("values in script strings", () => {
       const { page, context, errors } = await openPage(`ShowJinList&sort_id=${sortId}`);
       const value = decodeURIComponent(sortId);
       assert.equal(await page.evaluate(() => typeof m_Sort_id === "undefined" ? null : m_Sort_id), value);
-      assert.equal(await page.locator("main h1").innerText(), `类别 ${value}`);
+      // A code the category table lacks is no heading; the page names it in words.
+      assert.equal(await page.locator("main h1").innerText(), "未列入目录的类别");
+      assert.ok((await page.locator("main .lx-message:not([role=alert])").innerText()).includes(`“${value}”`));
       assert.ok(await page.locator("main form[role=search]").isVisible(), "the search box is drawn");
       assert.deepEqual(errors, []);
       await context.close();

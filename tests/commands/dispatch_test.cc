@@ -120,7 +120,33 @@ TEST_F(DispatchTest, CommandsArgumentsAndErrors) {
 TEST_F(DispatchTest, ErrorPageEscapesWhatItEchoes) {
   Response r = Run("GET", "%3Cscript%3Ealert(1)%3C/script%3E");
   EXPECT_EQ(r.status, 400);
-  EXPECT_EQ(r.body.find("<script>"), std::string::npos) << r.body;
+  EXPECT_EQ(r.body.find("<script>alert"), std::string::npos) << r.body;
+  EXPECT_NE(r.body.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos) << r.body;
+}
+
+// The error pages are pages of the site: language, phone viewport, favicon, styles,
+// the message, and a way home (the search form once the table has one).
+TEST_F(DispatchTest, ErrorPagesAreDrawnInTheSiteFrame) {
+  for (const char* query : {"Nope", "Export&gid=1x&made=1", "Boom"}) {
+    SCOPED_TRACE(query);
+    Response r = Run("GET", query);
+    EXPECT_EQ(r.body.rfind("<!DOCTYPE html>", 0), 0u) << r.body;
+    for (const char* part : {"<html lang=\"zh-CN\">", "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">",
+                             "<link rel=\"icon\"", "<link rel=\"stylesheet\" href=\"lexora.css\">",
+                             "role=\"alert\"", "href=\"?ShowLibInfo\">回到首页</a>", "lexora.js"}) {
+      EXPECT_NE(r.body.find(part), std::string::npos) << part;
+    }
+  }
+  EXPECT_NE(Run("GET", "Boom").body.find("<h1>服务出错</h1>"), std::string::npos);
+  EXPECT_NE(Run("GET", "Nope").body.find("<h1>请求有误</h1>"), std::string::npos);
+
+  static const std::vector<Command> with_form = {NoArgs<&Default>("Default"), NoArgs<&Default>("ShowSearchForm")};
+  Request request;
+  request.method = "GET";
+  request.query = "Nope";
+  Response r = Dispatch(ext_, request, with_form);
+  EXPECT_EQ(r.status, 400);
+  EXPECT_NE(r.body.find("href=\"?ShowSearchForm\">回到首页</a>"), std::string::npos) << r.body;
 }
 
 TEST_F(DispatchTest, NoCommandRunsDefault) {

@@ -12,8 +12,11 @@
 #include <map>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
+#include "query/form_expression.h"
+#include "update/code_book.h"
 #include "update/corpus_import.h"
 #include "update/corpus_reader.h"
 #include "update/gid_map.h"
@@ -276,6 +279,74 @@ TEST(ImportCorpus, InterruptedImportLeavesOldOrNewRecords) {
   ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
   EXPECT_EQ(site.Count("chl", ""), 4);
   EXPECT_EQ(site.Count("cas", ""), 1);
+}
+
+// What the search forms send for one code of a code table: the code itself, or for a
+// field searched by its texts the display text.
+std::string FormValue(const catalogue::FieldDescriptor& field, const std::string& code, const std::string& text) {
+  return std::string(field.Kind) == "list_muti2" ? text : code;
+}
+
+// Every code of every table in js/ListFields.js belongs to a search field of a library
+// that uses the section, and searching it the way the forms do finds records; for a
+// tree, a place finds what its bodies find together.
+void ExpectEveryCodeFinds(Installation& site) {
+  std::ifstream in(site.dir() + "/weblaw/js/ListFields.js", std::ios::binary);
+  std::string js((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CodeBook book = ParseListFieldsJs(js);
+  ASSERT_FALSE(book.entries().empty());
+  for (const auto& [section, fields] : book.entries()) {
+    std::vector<std::string> users = {section};
+    if (section == "fnl") users.push_back("fnln");
+    for (const auto& [field, codes] : fields) {
+      bool offered = false;
+      for (const std::string& library : users) {
+        catalogue::FieldTable table = catalogue::SearchFields(library);
+        for (const catalogue::FieldDescriptor& f : table) {
+          if (std::string(f.Code) != field) continue;
+          offered = true;
+          for (const auto& [code, text] : codes) {
+            std::string expression = query::BuildFormExpression(library, field + "=" + FormValue(f, code, text));
+            EXPECT_GT(site.Count(library, expression), 0) << library << " " << field << "=" << code << ": " << expression;
+          }
+        }
+      }
+      EXPECT_TRUE(offered) << section << "." << field << " is no search field of a library that reads the section";
+    }
+  }
+}
+
+TEST(CodeTables, EveryCodeTheSampleOffersFindsItsRecords) {
+  Installation site("codes_sample");
+  ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(ImportSample(site.Target(), &summary, &error)) << error;
+  ExpectEveryCodeFinds(site);
+  // The local bodies are grouped by place; a government rule is the government's.
+  EXPECT_EQ(site.Count("lar", "发布部门=%#501%"), site.Count("lar", "发布部门=%#5011%") + site.Count("lar", "发布部门=%#5012%"));
+  EXPECT_GT(site.Count("lar", "发布部门=%#5012% and 效力级别=%#XO08%"), 0);
+  // Both validities of the laws with an older version can be chosen.
+  EXPECT_GT(site.Count("chl", "时效性=%02%"), 0);
+}
+
+TEST(CodeTables, EveryCodeTheCorpusOffersFindsItsRecords) {
+  Installation site("codes_corpus");
+  fs::path corpus = site.dir() + "/corpus";
+  WriteFixtureCorpus(corpus);
+  ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
+  ExpectEveryCodeFinds(site);
+  // National laws are classed by their branch of law (the folder): 刑法, 民法商法.
+  EXPECT_EQ(site.Count("chl", query::BuildFormExpression("chl", "sort_id=08")), 1);
+  EXPECT_EQ(site.Count("chl", query::BuildFormExpression("chl", "sort_id=04")), 2);
+  CodeBook book;
+  std::ifstream in(site.dir() + "/weblaw/js/ListFields.js", std::ios::binary);
+  book = ParseListFieldsJs(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  EXPECT_EQ(book.entries().at("chl").at("sort_id").at("08"), "刑法");
+  EXPECT_EQ(book.entries().at("lar").at("fdep_id").at("501"), "北京市");
+  EXPECT_EQ(book.entries().at("lar").at("fdep_id").at("5011"), "北京市人民代表大会常务委员会");
+  EXPECT_EQ(book.entries().at("chl").at("shixiao_id").size(), 2u);  // 现行有效 and 已被修改
 }
 
 // The whole law corpus through the engine: record counts, a title search, the criminal

@@ -84,8 +84,8 @@ TEST(ClassifyCorpusPath, FoldersGiveLibraryLevelBodyAndCategory) {
     bool record;
     std::string library, level, category, version;
   } cases[] = {
-      {Utf8(u8"刑法/刑法.md"), true, "chl", "XA01", "", ""},
-      {Utf8(u8"民法商法/公司法(2018-10-26).md"), true, "chl", "XA01", "", "2018.10.26"},
+      {Utf8(u8"刑法/刑法.md"), true, "chl", "XA01", "刑法", ""},
+      {Utf8(u8"民法商法/公司法(2018-10-26).md"), true, "chl", "XA01", "民法商法", "2018.10.26"},
       {Utf8(u8"行政法规/条例.md"), true, "chl", "XC02", "", ""},
       {Utf8(u8"司法解释/解释(2021-01-26).md"), true, "chl", "XG04", "", "2021.01.26"},
       {Utf8(u8"部门规章/公安部/规定.md"), true, "chl", "XE03", "", ""},

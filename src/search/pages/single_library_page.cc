@@ -22,7 +22,7 @@ constexpr std::int32_t kCategoryPageSize = 8;
 
 // Whether `db` under `orderby` is a classified list, whose page size is the number of
 // records per category.
-bool ClassifiedBySetting(std::string_view db, std::int32_t orderby) {
+bool IsClassifiedList(std::string_view db, std::int32_t orderby) {
   return (orderby == 1 && (db == "chl" || db == "lar")) || (orderby == 3 && db == "lfbj");
 }
 
@@ -43,7 +43,7 @@ std::string SingleLibraryScript(frame::SearchExtension& ext, std::string_view qu
   input.expression = AndExpressions(query::BuildFormExpression(db, query), pre_where);
   input.pre_expression = pre_where;
   input.page = paging.page;
-  input.page_size = ClassifiedBySetting(db, options.orderby)
+  input.page_size = IsClassifiedList(db, options.orderby)
                         ? EffectivePageSize(frame::LeadingIntClamped(frame::GetQueryParam("PageSortListSize", query)),
                                             kCategoryPageSize)
                         : paging.page_size;
