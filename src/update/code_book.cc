@@ -17,7 +17,7 @@ struct Code {
 constexpr std::array kLevels = {
     Code{"XA01", "法律"},         Code{"XC02", "行政法规"},     Code{"XE03", "部门规章"},
     Code{"XG04", "司法解释"},     Code{"XK06", "其他规范性文件"}, Code{"XM07", "地方性法规"},
-    Code{"XO08", "地方政府规章"}, Code{"XP09", "自治条例和单行条例"}, Code{"XQ10", "经济特区法规"},
+    Code{"XO08", "地方政府规章"}, Code{"XP08", "地方规范性文件"}, Code{"XP09", "地方司法文件"},
 };
 
 constexpr std::array kValidity = {Code{"01", "现行有效"}, Code{"02", "已被修改"}, Code{"03", "失效"}};

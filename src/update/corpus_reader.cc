@@ -18,13 +18,16 @@ namespace fs = std::filesystem;
 constexpr std::string_view kLawFolders[] = {"宪法", "宪法相关法", "民法典", "民法商法", "行政法", "经济法",
                                             "社会法", "刑法", "诉讼与非诉讼程序法", "其他"};
 
+// Levels of local texts by folder. Autonomous, separate and special-zone regulations are
+// local legislation: they share 地方性法规's level, so the classified local list counts them
+// there and not under a category of another kind.
 struct LocalKind {
   std::string_view folder;
   std::string_view level;
 };
 constexpr LocalKind kLocalKinds[] = {
-    {"地方性法规", "XM07"}, {"地方政府规章", "XO08"}, {"自治条例", "XP09"},
-    {"单行条例", "XP09"},   {"经济特区法规", "XQ10"},
+    {"地方性法规", "XM07"}, {"地方政府规章", "XO08"}, {"自治条例", "XM07"},
+    {"单行条例", "XM07"},   {"经济特区法规", "XM07"},
 };
 
 std::vector<std::string> SplitPath(std::string_view path) {
