@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "search/pages/result_pages.h"
 #include "text/ascii_case.h"
 
 namespace lawsearch::commands {
@@ -13,6 +14,7 @@ const std::vector<Command>& Commands() {
   static const std::vector<Command> table = {
       NoArgs<&Default>("Default"),
       NoArgs<&catalogue::ShowLibInfo>("ShowLibInfo"),
+      Raw<&search::ShowSearchResult>("ShowSearchResult"),
       Typed<&catalogue::ShowComplexSearchForm>("ShowComplexSearchForm", Arg("lib", "")),
       Typed<&catalogue::LibNavInComplex>("LibNavInComplex", Arg("lib", "")),
       NoArgs<&catalogue::ShowWebNav>("ShowWebNav"),
@@ -20,6 +22,7 @@ const std::vector<Command>& Commands() {
       Raw<&catalogue::ShowJinList>("ShowJinList"),
       Raw<&catalogue::NavInList>("NavInList"),
       Raw<&catalogue::ShowCaseSearchForm>("ShowCaseSearchForm"),
+      Raw<&search::ShowCaseSearchResult>("ShowCaseSearchResult"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;

@@ -60,15 +60,15 @@ bool SearchExtension::ReportStartupError(Context& ctx) {
   return false;
 }
 
-std::string SearchExtension::ErrorForPage(std::string_view error) const {
+std::string SearchExtension::ErrorForPage(std::string_view error) const { return EscapeHtml(WithoutSetupPath(error)); }
+
+std::string SearchExtension::WithoutSetupPath(std::string_view error) const {
   std::string_view path = m_strSetupPath;
   // The start-up error ends with the path: that copy goes.
   if (!path.empty() && error.ends_with(std::string(kConnectFailed) + m_strSetupPath)) error.remove_suffix(path.size());
   // Engine texts name directories inside it.
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
-  std::string text = path.size() > 1 && path.front() == '/' ? text::ReplaceAll(error, path, kSetupPathShown)
-                                                            : std::string(error);
-  return EscapeHtml(text);
+  return path.size() > 1 && path.front() == '/' ? text::ReplaceAll(error, path, kSetupPathShown) : std::string(error);
 }
 
 }  // namespace lawsearch::frame

@@ -73,6 +73,8 @@ class SearchExtension {
   // An error text (the start-up error, an engine's) as a page shows it: without the
   // setup path, which only the log shows, and escaped for HTML.
   std::string ErrorForPage(std::string_view error) const;
+  // The same text without the setup path and unescaped, for a page script's string.
+  std::string WithoutSetupPath(std::string_view error) const;
 
   std::string ReadSetting(std::string_view name) const { return m_toolkit.ReadSetting(name); }
   std::vector<std::string> ReadSettings(std::initializer_list<std::string_view> names) const {

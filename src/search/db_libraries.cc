@@ -5,17 +5,22 @@
 namespace lawsearch::search {
 
 std::optional<std::vector<std::string>> DbLibraries(std::string_view db) {
-  if (db.ends_with(';')) db.remove_suffix(1);
-  if (db.empty()) return std::nullopt;
   std::vector<std::string> codes;
-  for (;;) {
+  while (!db.empty()) {
     std::size_t end = db.find(';');
     std::string_view item = db.substr(0, end);
-    if (catalogue::FindLibrary(item) == nullptr) return std::nullopt;  // also the empty item
+    db.remove_prefix(end == std::string_view::npos ? db.size() : end + 1);
+    if (item.empty()) continue;
+    if (catalogue::FindLibrary(item) == nullptr) return std::nullopt;
     codes.emplace_back(item);
-    if (end == std::string_view::npos) return codes;
-    db.remove_prefix(end + 1);
   }
+  if (codes.empty()) return std::nullopt;
+  return codes;
+}
+
+std::string DbRefusalReason(std::string_view db) {
+  if (db.find_first_not_of(';') == std::string_view::npos) return "没有指定要检索的库。";
+  return "Db中有不是本系统检索库的代码。";
 }
 
 }  // namespace lawsearch::search

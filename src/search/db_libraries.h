@@ -10,10 +10,13 @@
 
 namespace lawsearch::search {
 
-// The library codes of `db`, its ";"-separated items in order. None when `db` is empty
-// or any item is empty or not a library of the catalogue (codes compare exactly). One
-// final ";" ends the list without adding an item: "chl;" names chl alone (the
-// multi-library page of one library), "chl;;lar" and ";chl" name none.
+// The library codes of `db`, its non-empty ";"-separated items in order: "chl;;lar"
+// names chl and lar, "chl;" names chl alone (the multi-library page of one library).
+// None when no item is left (empty `db`, ";") or any non-empty item is not a library of
+// the catalogue (codes compare exactly).
 std::optional<std::vector<std::string>> DbLibraries(std::string_view db);
+
+// Why DbLibraries names nothing for `db`, for the page's failure line.
+std::string DbRefusalReason(std::string_view db);
 
 }  // namespace lawsearch::search

@@ -33,10 +33,19 @@ struct ResultListInput {
 struct ResultList {
   std::string script;           // the library's lines, or its failure line
   std::string expression;       // the final expression (the reopened set's own, after a reopen)
-  engine::Handle select_id = 0; // the library's result set; 0 when its search failed
-  std::string statistics_line;  // the library's statistics line; empty after a failure
+  // The library's result set; 0 when its search failed or the set to reopen is gone or
+  // belongs to another library. With keep_results false it is already released and
+  // only tells that the search succeeded.
+  engine::Handle select_id = 0;
+  std::string statistics_line;  // the library's m_LibInfoList line; empty after a failure
 };
 
+// The lines of library `input.index`: m_PreWhereList, m_LibInfoList, m_LibFldList,
+// m_SelectIdList, the category lines and the rows of each category (one category when
+// the list is not classified), then the passages when asked for. A failed search gives
+// the failure line alone; a failed category search the first four lines and the failure
+// line, with the category sets made before it released. The category searches remember
+// the query with their presets under their select ids.
 ResultList BuildResultList(frame::SearchExtension& ext, const ResultListInput& input);
 
 }  // namespace lawsearch::search

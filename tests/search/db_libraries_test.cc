@@ -23,6 +23,11 @@ TEST(DbLibraries, CatalogueLibrariesInOrder) {
       {"chl;lar;cas", {"chl", "lar", "cas"}},
       {"cas;chl;", {"cas", "chl"}},
       {"fnln", {"fnln"}},
+      // Empty items are skipped.
+      {"chl;;lar", {"chl", "lar"}},
+      {";chl", {"chl"}},
+      {"chl;;", {"chl"}},
+      {";;cas;;", {"cas"}},
   };
   for (const Case& c : cases) {
     auto codes = DbLibraries(c.db);
@@ -35,10 +40,10 @@ TEST(DbLibraries, NoneWhenAnyItemIsNotALibrary) {
   const std::string package_log(catalogue::kPackageLogTable);
   const std::string gid_list(catalogue::kGidListTable);
   const std::string rejected[] = {
-      "",           ";",           ";;",          "chl;;lar",  ";chl",         "chl;;",
+      "",           ";",           ";;",
       package_log,  gid_list,      "chl;" + package_log,      gid_list + ";chl",
       "CHL",        "chl ",        " chl",        "nosuchlib", "chl;nosuchlib", "chl,lar",
-      std::string("chl\0", 4),     "chl;lar;cas;x",
+      std::string("chl\0", 4),     "chl;lar;cas;x", "chl;;nosuchlib", ";" + package_log,
   };
   for (const std::string& db : rejected) EXPECT_FALSE(DbLibraries(db).has_value()) << "[" << db << "]";
 }

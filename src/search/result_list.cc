@@ -1,0 +1,148 @@
+#include "search/result_list.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/error_texts.h"
+#include "frame/page_script.h"
+#include "query/form_expression.h"
+#include "query/query_memory.h"
+#include "search/category_presets.h"
+#include "search/category_search.h"
+#include "search/result_rows.h"
+#include "search/result_variables.h"
+#include "search/row_values.h"
+
+namespace lawsearch::search {
+namespace {
+
+constexpr int kErrorTextBytes = 256;
+
+std::string Quoted(std::string_view text) { return "\"" + frame::EscapeScriptString(text) + "\""; }
+
+// Whether the open set `select_id` was searched in exactly the tables `library` names
+// (one code; the case page's Db may name several, separated by ";").
+bool SetBelongsTo(engine::Engine& engine, engine::Handle select_id, std::string_view library) {
+  std::vector<std::string> tables;
+  if (engine.ResultTables(select_id, &tables) < 0) return false;
+  std::vector<std::string> named;
+  for (std::string_view rest = library; !rest.empty();) {
+    std::size_t end = rest.find(';');
+    if (end != 0) named.emplace_back(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return tables == named;
+}
+
+struct LibrarySet {
+  engine::Handle select_id = 0;
+  engine::ResultInfo info;
+  bool reopened = false;
+  std::string error;  // when select_id is 0
+};
+
+// The earlier set reopened (its saved expression then replaces *expression), or a new
+// search of the library.
+LibrarySet OpenLibrarySet(const frame::SearchExtension& ext, const ResultListInput& in, std::string* expression) {
+  engine::Engine& engine = ext.engine();
+  LibrarySet set;
+  if (in.previous_select_id != 0 && in.pre_expression.empty()) {
+    std::string saved;
+    // A set of another library counts as gone: paging never shows another list.
+    if (engine.ReopenResult(in.previous_select_id, &set.info, &saved) < 0 ||
+        !SetBelongsTo(engine, in.previous_select_id, in.library)) {
+      set.error = engine::error_texts::kResultGone;
+      return set;
+    }
+    *expression = std::move(saved);
+    set.select_id = in.previous_select_id;
+    set.reopened = true;
+    return set;
+  }
+  set.select_id = engine.Search(ext.m_engine.m_hConnection, &set.info, in.library, *expression, in.sort);
+  if (set.select_id == 0) set.error = ext.WithoutSetupPath(engine.EngineErrorText(kErrorTextBytes));
+  return set;
+}
+
+std::string FieldListLine(const std::string& i, const catalogue::FieldTable& fields) {
+  std::string line = "m_LibFldList[" + i + "]=new Array(\"id\",\"gid\",";
+  for (const catalogue::FieldDescriptor& field : fields) line += Quoted(field.Code) + ",";
+  return line + "\"hitcount\");\r\n";
+}
+
+}  // namespace
+
+ResultList BuildResultList(frame::SearchExtension& ext, const ResultListInput& in) {
+  engine::Engine& engine = ext.engine();
+  ResultList out;
+  out.expression = query::AddLibraryCondition(in.expression, in.library);
+  const LibrarySet library_set = OpenLibrarySet(ext, in, &out.expression);
+  if (library_set.select_id == 0) {
+    out.script = SearchFailureLine(in.library, library_set.error);
+    return out;
+  }
+  out.select_id = library_set.select_id;
+  const bool release_library = !in.keep_results && !library_set.reopened;
+  const std::string i = std::to_string(in.index);
+  const catalogue::FieldTable fields = ListedFields(in.library);
+
+  std::string& script = out.script;
+  script = "m_PreWhereList[" + i + "]=" + Quoted(out.expression) + ";\r\n";
+  out.statistics_line = "m_LibInfoList[" + i + "] = " +
+                        StatisticsObject(in.library, library_set.info.records, library_set.info.keys, in.page_size,
+                                         in.page, std::min(in.page_size, library_set.info.records)) +
+                        ";\r\n";
+  script += out.statistics_line;
+  script += FieldListLine(i, fields);
+  script += "m_SelectIdList[" + i + "] = " + std::to_string(in.keep_results ? out.select_id : 0) + ";\r\n";
+
+  CategorySearch categories;
+  if (in.mark > 0) categories = SearchCategories(ext, in.library, in.mark, out.expression, in.sort);
+  if (categories.failed) {
+    script += SearchFailureLine(in.library, categories.error);
+    if (release_library) engine.FreeResult(out.select_id);
+    return out;
+  }
+  if (!categories.classified) {
+    categories.sets.push_back({"", out.expression, out.select_id, library_set.info});
+  }
+
+  std::string ids, conditions, rows, summaries;
+  for (std::size_t k = 0; k < categories.sets.size(); ++k) {
+    const CategorySet& set = categories.sets[k];
+    ResultRows category = BuildResultRows(ext, {in.library, set.expression, in.page, in.page_size, set.select_id,
+                                                set.info, in.snippets, in.index, static_cast<int>(k), fields});
+    rows += category.lines;
+    summaries += category.summaries;
+    if (!categories.classified) break;
+    if (k > 0) {
+      ids += ",";
+      conditions += ",";
+    }
+    ids += std::to_string(in.keep_results ? set.select_id : 0);
+    conditions += Quoted(set.condition);
+    if (in.keep_results) {
+      query::RememberQuery(ext, in.query + "&" + CategoryPreset(in.library, in.mark, static_cast<int>(k)),
+                           std::to_string(set.select_id));
+    }
+  }
+  const std::string count = std::to_string(categories.sets.size());
+  script += "m_SubSelectId[" + i + "]=new Array(" + ids + ");\r\n";
+  script += "m_SortRecNum[" + i + "]=" + count + ";\r\n";
+  script += "m_SortField[" + i + "]=" + Quoted(categories.field) + ";\r\n";
+  script += "m_SortFieldMark[" + i + "]=" + std::to_string(in.mark) + ";\r\n";
+  script += "m_SortList[" + i + "]=new Array(" + conditions + ");\r\n";
+  script += "m_SortNameList[" + i + "]=new Array(" + CategoryNames(in.library, in.mark) + ");\r\n";
+  script += "m_SortInfoList[" + i + "]=new Array(" + count + ");\r\n";
+  script += "m_LibRecList[" + i + "] = new Array(" + count + ");\r\n";
+  script += rows;
+  if (in.snippets > 0) script += "m_ZaiYaoContent[" + i + "] = new Array(" + count + ");\r\n" + summaries;
+
+  if (!in.keep_results) {
+    if (categories.classified) ReleaseCategories(engine, categories);
+    if (release_library) engine.FreeResult(out.select_id);
+  }
+  return out;
+}
+
+}  // namespace lawsearch::search
