@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "search/count_pages.h"
 #include "search/pages/result_pages.h"
 #include "text/ascii_case.h"
 
@@ -23,6 +24,8 @@ const std::vector<Command>& Commands() {
       Raw<&catalogue::NavInList>("NavInList"),
       Raw<&catalogue::ShowCaseSearchForm>("ShowCaseSearchForm"),
       Raw<&search::ShowCaseSearchResult>("ShowCaseSearchResult"),
+      Raw<&search::LibInfoInMultiResult>("LibInfoInMultiResult"),
+      Raw<&search::NavInComplex>("NavInComplex"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;
