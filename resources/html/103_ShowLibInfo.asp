@@ -9,6 +9,7 @@
 <script src="js/ListFields.js" charset="gbk"></script>
 <script src="js/catalogue.js" charset="gbk"></script>
 <script src="lexora.js" charset="gbk"></script>
+<script src="results.js" charset="gbk"></script>
 <script>var m_CurLib = "", m_LibCount = 0, m_ShowType = "", m_ErrorInfo = "";</script>
 </head>
 <body>
@@ -28,43 +29,7 @@
   main.appendChild(LX.errorMessage());
 
   // One search box over the chosen libraries, by title or full text.
-  var scope = h("select", { id: "lx-scope", class: "lx-select", "aria-label": "检索范围" },
-    h("option", { value: "name" }, "标题"), h("option", { value: "fulltext" }, "全文"));
-  var words = h("input", { id: "lx-words", class: "lx-input", type: "search", autocomplete: "off",
-    placeholder: "输入法规名称、文号或正文中的词", "aria-label": "检索词" });
-  var chips = h("fieldset", { class: "lx-chips" }, h("legend", null, "在以下数据库中检索"));
-  for (var c = 0; c < libs.length; c++) {
-    chips.appendChild(h("label", { class: "lx-chip" },
-      h("input", { type: "checkbox", name: "Db", value: libs[c].code, checked: c === 0 || libs[c].code === "chl" }),
-      h("span", null, libs[c].name || libs[c].code)));
-  }
-  var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });
-  var advanced = h("a", { class: "lx-button lx-secondary", href: "#" }, "高级检索");
-  function chosen() {
-    var out = [], boxes = chips.querySelectorAll("input:checked");
-    for (var k = 0; k < boxes.length; k++) out.push(boxes[k].value);
-    return out;
-  }
-  function updateAdvanced() {
-    var first = chosen()[0] || (libs[0] && libs[0].code) || "chl";
-    advanced.href = LX.commandUrl("ShowComplexSearchForm", [["lib", first]]);
-  }
-  chips.addEventListener("change", updateAdvanced);
-  updateAdvanced();
-  var form = h("form", { class: "lx-panel", role: "search", novalidate: true },
-    h("h2", null, "检索"),
-    status,
-    h("div", { class: "lx-searchbar" }, scope, words, h("button", { class: "lx-button", type: "submit" }, "检索"), advanced),
-    libs.length ? chips : null);
-  form.addEventListener("submit", function (event) {
-    event.preventDefault();
-    var dbs = chosen();
-    var text = words.value.replace(/&/g, " ").replace(/^\s+|\s+$/g, "");
-    if (!text) { status.textContent = "请输入检索词。"; status.hidden = false; words.focus(); return; }
-    if (!dbs.length) { status.textContent = "请至少选择一个数据库。"; status.hidden = false; return; }
-    window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", dbs.join(";")], [scope.value, text]]));
-  });
-  main.appendChild(form);
+  main.appendChild(h("section", { class: "lx-panel" }, h("h2", null, "检索"), LR.homeSearch()));
 
   // The libraries that hold data.
   main.appendChild(h("div", { class: "lx-section-head" },

@@ -26,7 +26,7 @@
   if (!lib) {
     body.appendChild(h("div", { class: "lx-page-title" }, h("h1", null, "高级检索")));
     body.appendChild(LX.errorMessage());
-    body.appendChild(h("p", { class: "lx-message" }, "请先在左侧选择要检索的数据库。"));
+    body.appendChild(h("p", { class: "lx-message" }, "请先在数据库列表中选择要检索的数据库。"));
   } else {
     var shown = LX.findLibrary(lib);
     body.appendChild(h("div", { class: "lx-page-title" },
@@ -38,7 +38,7 @@
       body.appendChild(h("p", { class: "lx-meta" }, "填写一项或多项条件，各项条件同时满足。日期写作 2001.01.01，也可只填年份或年月。"));
       body.appendChild(built.form);
     } else {
-      body.appendChild(h("p", { class: "lx-message" }, "数据库“" + lib + "”没有可供检索的字段，请在左侧选择其他数据库。"));
+      body.appendChild(h("p", { class: "lx-message" }, "数据库“" + lib + "”没有可供检索的字段，请在数据库列表中选择其他数据库。"));
     }
   }
   LX.mount("complex", main);

@@ -17,7 +17,10 @@
 <script>
 (function () {
   var h = LX.h;
+  // The library asked for (fnln by default); one the installation lacks gives way to the
+  // first case library it holds.
   var lib = LX.get("m_CurLib", "") || "fnln";
+  if (!LX.findLibrary(lib)) lib = LX.heldLibrary(["fnln", "fnl", "cas", "ping"]) || lib;
   var main = h("main", { class: "lx-main" });
   var shown = LX.findLibrary(lib);
   main.appendChild(h("div", { class: "lx-page-title" }, h("h1", null, "案例检索"),

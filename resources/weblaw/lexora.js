@@ -188,23 +188,40 @@ var LX = (function () {
 
   /* ---------- page frame ---------- */
 
+  // The main menu. An entry with `libs` leads to the first of those libraries that the
+  // installation holds (its library list), and is left out when it holds none; `any`
+  // falls back to the installation's first library.
   var kNav = [
-    { id: "libinfo", text: "数据库", command: "ShowLibInfo", params: [] },
-    { id: "complex", text: "高级检索", command: "ShowComplexSearchForm", params: [["lib", "chl"]] },
-    { id: "case", text: "案例检索", command: "ShowCaseSearchForm", params: [] },
-    { id: "jin", text: "实务指南", command: "ShowJinIndex", params: [["Db", "jin"]] },
-    { id: "newest", text: "最新法规", command: "NavInList", params: [["Db", "chl"]] }
+    { id: "home", text: "首页", command: "ShowSearchForm" },
+    { id: "libinfo", text: "数据库", command: "ShowLibInfo" },
+    { id: "complex", text: "高级检索", command: "ShowComplexSearchForm", param: "lib", libs: ["chl"], any: true },
+    { id: "case", text: "案例检索", command: "ShowCaseSearchForm", param: "Db", libs: ["fnln", "fnl", "cas", "ping"] },
+    { id: "jin", text: "实务指南", command: "ShowJinIndex", param: "Db", libs: ["jin"] },
+    { id: "newest", text: "最新法规", command: "NavInList", param: "Db", libs: ["chl"] }
   ];
+
+  // The first of `codes` that the installation holds; with `any`, else its first library.
+  function heldLibrary(codes, any) {
+    for (var i = 0; i < codes.length; i++) if (findLibrary(codes[i])) return codes[i];
+    var list = libraries();
+    return any && list.length ? list[0].code : "";
+  }
 
   function header(active) {
     var nav = h("nav", { class: "lx-nav", "aria-label": "主导航" });
     for (var i = 0; i < kNav.length; i++) {
       var item = kNav[i];
-      nav.appendChild(h("a", { href: commandUrl(item.command, item.params), "aria-current": item.id === active ? "page" : null }, item.text));
+      var params = [];
+      if (item.libs) {
+        var lib = heldLibrary(item.libs, item.any);
+        if (!lib) continue;
+        params.push([item.param, lib]);
+      }
+      nav.appendChild(h("a", { href: commandUrl(item.command, params), "aria-current": item.id === active ? "page" : null }, item.text));
     }
     return h("header", { class: "lx-header" },
       h("div", { class: "lx-header-inner" },
-        h("a", { class: "lx-brand", href: commandUrl("ShowLibInfo") }, "Lexora 法律检索", h("small", null, "法律法规 · 司法案例 · 法学文献")),
+        h("a", { class: "lx-brand", href: commandUrl("ShowSearchForm") }, "Lexora 法律检索", h("small", null, "法律法规 · 司法案例 · 法学文献")),
         nav));
   }
 
@@ -567,7 +584,7 @@ var LX = (function () {
   return {
     h: h, byId: byId, get: get, defined: defined,
     encodeValue: encodeValue, commandUrl: commandUrl, orderParams: orderParams,
-    libraries: libraries, findLibrary: findLibrary, libraryName: libraryName,
+    libraries: libraries, findLibrary: findLibrary, heldLibrary: heldLibrary, libraryName: libraryName,
     formatDate: formatDate, formatCount: formatCount, normaliseDate: normaliseDate,
     catalogue: catalogue, searchFields: searchFields, codeTable: codeTable, codeText: codeText,
     mount: mount, errorMessage: errorMessage, searchForm: searchForm, libraryNav: libraryNav,
