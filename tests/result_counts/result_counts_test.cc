@@ -336,7 +336,7 @@ TEST_F(CorpusCounts, FormFieldsCountWhatMatches) {
       {"document number", "chl", {{"fwzh", "国务院令第"}}, DocNumber({"国务院令"})},
       {"level code", "chl", {{"xiaoli_id", "XG04"}}, Level("XG04")},
       {"body code", "chl", {{"fdep_id", "301"}}, Body("301")},
-      {"local level code", "lar", {{"xiaoli_id", "XO08"}}, Level("XO08")},
+      {"local body code", "lar", {{"fdep_id", "504"}}, Body("504")},
       {"date range", "chl", {{"bfdate", "2010.01.01"}, {"efdate", "2015.12.31"}}, Dates("2010.01.01", "2015.12.31")},
       {"date range, local", "lar", {{"bfdate", "2020.01.01"}}, Dates("2020.01.01", "")},
   };
