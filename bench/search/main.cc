@@ -115,8 +115,8 @@ Sample RunOnce(frame::SearchExtension& ext, TimingEngine& engine, const frame::R
   s.engine = engine.time();
   s.bytes = response.body.size();
   s.status = response.status;
-  s.ok = response.status == 200 && response.body.find("m_LibInfoList[0]") != std::string::npos &&
-         response.body.find("m_ErrorInfo") == std::string::npos;
+  // A library whose search failed gets a failure line instead of its statistics.
+  s.ok = response.status == 200 && response.body.find("m_LibInfoList[0] = {") != std::string::npos;
   return s;
 }
 

@@ -74,7 +74,7 @@ names=() queries=()
 while read -r name goals query; do
   [[ -z $name || $name == \#* ]] && continue
   names+=("$name"); queries+=("$query")
-  if ! curl -s "$module?$query" | grep -q 'm_LibInfoList\[0\]'; then
+  if ! curl -s "$module?$query" | grep -q 'm_LibInfoList\[0\] = {'; then
     echo "$name does not answer with a result page: $module?$query" >&2
     exit 1
   fi

@@ -261,6 +261,13 @@ TEST_F(FixtureCounts, NothingFoundCountsZero) {
   checks_->ExpectCounts({"absent word", "chl", {{"fulltext", "不存在的词语"}}, Text({"不存在的词语"})}, false);
 }
 
+TEST_F(FixtureCounts, FailedSearchCountsNothingAndSaysWhy) {
+  PageCounts page = FetchPage(served_->server->port(), "ShowSearchResult", {{"Db", "chl"}, {"fulltext", "(违约"}});
+  ASSERT_EQ(page.status, 200);
+  EXPECT_NE(page.error_info, "");
+  EXPECT_EQ(page.libraries.count(0), 0u);
+}
+
 TEST_F(FixtureCounts, SeveralLibrariesCountEach) {
   checks_->ExpectMultiCounts({"chl", "lar", "cas"}, {{"fulltext", "违约"}}, Text({"违约"}));
   checks_->ExpectMultiCounts({"chl", "lar", "cas"}, {{"name", "合同"}}, Title({"合同"}));

@@ -10,15 +10,17 @@ namespace {
 
 constexpr const char* kModule = "/weblaw/lexora.dll";
 
-// The script string that follows `name` and "=" (blanks around "=" allowed), with its
-// escapes undone; double-byte characters pass whole, since a trail byte may be a
-// backslash.
+// The script string of the last assignment of `name` (the templates declare the
+// variables empty before the page's script sets them), with its escapes undone;
+// double-byte characters pass whole, since a trail byte may be a backslash.
 std::string ScriptString(const std::string& body, const std::string& name) {
   std::regex start("(^|[^A-Za-z_])" + name + " ?= ?\"");
-  std::smatch m;
-  if (!std::regex_search(body, m, start)) return {};
+  std::size_t i = std::string::npos;
+  for (auto it = std::sregex_iterator(body.begin(), body.end(), start); it != std::sregex_iterator(); ++it) {
+    i = static_cast<std::size_t>(it->position(0) + it->length(0));
+  }
+  if (i == std::string::npos) return {};
   std::string out;
-  std::size_t i = static_cast<std::size_t>(m.position(0) + m.length(0));
   while (i < body.size() && body[i] != '"') {
     std::size_t n = text::CharLength(body, i);
     if (n == 1 && body[i] == '\\' && i + 1 < body.size()) {
