@@ -201,10 +201,31 @@ Truth::Match Every() {
 
 // ---- the fixture ----
 
-class FixtureCounts : public ::testing::Test {
+// A suite over one served installation: `Suite::Serve(served)` makes it once for all
+// the suite's tests, or says in `skip` why it cannot.
+template <typename Suite>
+class ServedSuite : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     served_ = new Served;
+    Suite::Serve(served_);
+  }
+  static void TearDownTestSuite() {
+    delete served_;
+    served_ = nullptr;
+  }
+  void SetUp() override {
+    if (!served_->skip.empty()) GTEST_SKIP() << served_->skip;
+    ASSERT_TRUE(served_->server->started()) << served_->server->output();
+    checks_ = std::make_unique<CountsOverHttp>(served_->server->port(), *served_->truth);
+  }
+  static inline Served* served_ = nullptr;
+  std::unique_ptr<CountsOverHttp> checks_;
+};
+
+class FixtureCounts : public ServedSuite<FixtureCounts> {
+ public:
+  static void Serve(Served* served) {
     fs::path dir = fs::temp_directory_path() / ("lawsearch_counts_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     std::string corpus = (dir / "laws").string(), data = (dir / "chl.dat").string();
@@ -214,22 +235,11 @@ class FixtureCounts : public ::testing::Test {
     setup.prepare = [data](const std::string& install) {
       return RunLawsearch({"load", "--settings", install + "/settings.ini", "--table", "chl", data}) == 0;
     };
-    served_->server = std::make_unique<ServerProcess>(setup);
+    served->server = std::make_unique<ServerProcess>(setup);
     fs::remove_all(dir);
-    served_->truth = std::make_unique<Truth>(FixtureRecords());
+    served->truth = std::make_unique<Truth>(FixtureRecords());
   }
-  static void TearDownTestSuite() {
-    delete served_;
-    served_ = nullptr;
-  }
-  void SetUp() override {
-    ASSERT_TRUE(served_->server->started()) << served_->server->output();
-    checks_ = std::make_unique<CountsOverHttp>(served_->server->port(), *served_->truth);
-  }
-  static Served* served_;
-  std::unique_ptr<CountsOverHttp> checks_;
 };
-Served* FixtureCounts::served_ = nullptr;
 
 TEST_F(FixtureCounts, FormFieldsCountWhatMatches) {
   const std::vector<Case> cases = {
@@ -297,40 +307,27 @@ TEST_F(FixtureCounts, CountPageNarrowsByThePreviousSearch) {
 
 // ---- the law corpus ----
 
-class CorpusCounts : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    served_ = new Served;
+class CorpusCounts : public ServedSuite<CorpusCounts> {
+ public:
+  static void Serve(Served* served) {
     const char* env = std::getenv("LAWSEARCH_CORPUS");
     std::string corpus = env != nullptr ? env : "";
     if (corpus.empty() || !fs::is_directory(corpus)) {
-      served_->skip = "the law corpus is absent (LAWSEARCH_CORPUS=" + corpus + ")";
+      served->skip = "the law corpus is absent (LAWSEARCH_CORPUS=" + corpus + ")";
       return;
     }
     std::vector<TruthRecord> records;
     std::string error;
     if (!ReadCorpusTruth(corpus, &records, &error)) {
-      served_->skip = "the law corpus cannot be read: " + error;
+      served->skip = "the law corpus cannot be read: " + error;
       return;
     }
-    served_->truth = std::make_unique<Truth>(std::move(records));
+    served->truth = std::make_unique<Truth>(std::move(records));
     ServerSetup setup;
     setup.corpus_dir = corpus;
-    served_->server = std::make_unique<ServerProcess>(setup);
+    served->server = std::make_unique<ServerProcess>(setup);
   }
-  static void TearDownTestSuite() {
-    delete served_;
-    served_ = nullptr;
-  }
-  void SetUp() override {
-    if (!served_->skip.empty()) GTEST_SKIP() << served_->skip;
-    ASSERT_TRUE(served_->server->started()) << served_->server->output();
-    checks_ = std::make_unique<CountsOverHttp>(served_->server->port(), *served_->truth);
-  }
-  static Served* served_;
-  std::unique_ptr<CountsOverHttp> checks_;
 };
-Served* CorpusCounts::served_ = nullptr;
 
 TEST_F(CorpusCounts, FormFieldsCountWhatMatches) {
   const std::vector<Case> cases = {
