@@ -18,7 +18,6 @@
 #include "cli/console.h"
 #include "cli/subcommands.h"
 #include "engine/new_engine.h"
-#include "commands/command_table.h"
 #include "commands/dispatch.h"
 #include "frame/extension.h"
 #include "frame/module_url.h"
@@ -172,10 +171,6 @@ int RunServe(int argc, char** argv) {
     return 2;
   }
   if (!ext.m_strSetupPath.empty()) site.weblaw_dir = ext.m_strSetupPath + "/weblaw";
-  // "/" opens the search form; until that command exists, the library list.
-  if (!commands::FindCommand(commands::Commands(), site.start_command)) {
-    site.start_command = "ShowLibInfo";
-  }
   site.extension = [&ext](const frame::Request& request) { return commands::Dispatch(ext, request); };
   site.routes = ExtraRoutes(ext);
   site.generated = GeneratedAssets();

@@ -3,8 +3,9 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
-#include "search/count_pages.h"
+#include "search/pages/count_pages.h"
 #include "search/pages/result_pages.h"
+#include "search/pages/search_form_page.h"
 #include "text/ascii_case.h"
 
 namespace lawsearch::commands {
@@ -16,6 +17,7 @@ const std::vector<Command>& Commands() {
       NoArgs<&Default>("Default"),
       NoArgs<&catalogue::ShowLibInfo>("ShowLibInfo"),
       Raw<&search::ShowSearchResult>("ShowSearchResult"),
+      NoArgs<&search::ShowSearchForm>("ShowSearchForm"),
       Typed<&catalogue::ShowComplexSearchForm>("ShowComplexSearchForm", Arg("lib", "")),
       Typed<&catalogue::LibNavInComplex>("LibNavInComplex", Arg("lib", "")),
       NoArgs<&catalogue::ShowWebNav>("ShowWebNav"),

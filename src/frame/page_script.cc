@@ -39,4 +39,6 @@ std::string EscapeScriptString(std::string_view text) {
   return out;
 }
 
+std::string QuotedScriptString(std::string_view text) { return "\"" + EscapeScriptString(text) + "\""; }
+
 }  // namespace lawsearch::frame

@@ -16,4 +16,7 @@ namespace lawsearch::frame {
 // cannot join the byte after it in the browser's eyes and hide a quote.
 std::string EscapeScriptString(std::string_view text);
 
+// `text` escaped and between double quotes: a script string literal.
+std::string QuotedScriptString(std::string_view text);
+
 }  // namespace lawsearch::frame

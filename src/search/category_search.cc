@@ -1,6 +1,7 @@
 #include "search/category_search.h"
 
 #include "search/category_presets.h"
+#include "search/expression_join.h"
 #include "text/find.h"
 
 namespace lawsearch::search {
@@ -18,12 +19,6 @@ std::vector<std::string> SplitConditions(std::string_view list) {
   }
 }
 
-std::string CategoryExpression(std::string_view expression, const std::string& condition) {
-  if (expression.empty()) return condition;
-  if (condition.empty()) return std::string(expression);
-  return std::string(expression) + " and " + condition;
-}
-
 }  // namespace
 
 CategorySearch SearchCategories(const frame::SearchExtension& ext, std::string_view library, int mark,
@@ -37,7 +32,7 @@ CategorySearch SearchCategories(const frame::SearchExtension& ext, std::string_v
   engine::Engine& engine = ext.engine();
   for (std::string& condition : SplitConditions(text::ReplaceAll(list, kColumnPlaceholder, column))) {
     CategorySet set;
-    set.expression = CategoryExpression(expression, condition);
+    set.expression = AndExpressions(expression, condition);
     set.condition = std::move(condition);
     set.select_id = engine.Search(ext.m_engine.m_hConnection, &set.info, library, set.expression, sort);
     if (set.select_id == 0) {

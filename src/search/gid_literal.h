@@ -1,6 +1,7 @@
 // Record ids as page scripts write them: unquoted, so only as a plain number.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace lawsearch::search {
 // anything else (an empty or failed read, text, a fraction, an overflowing number), so
 // that no stored value can break the page script.
 std::string GidLiteral(std::string_view stored);
+
+// The 32 bits of a GidLiteral, as the record readers take a Gid (an unsigned value above
+// INT32_MAX as its two's complement).
+std::int32_t GidValue(std::string_view literal);
 
 }  // namespace lawsearch::search

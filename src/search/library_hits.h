@@ -16,7 +16,4 @@ namespace lawsearch::search {
 std::string CountLibraryHits(const frame::EngineConnection& connection, std::string_view library,
                              std::string_view expression);
 
-// The count object of a library that is not searched (0 records, 0 hits).
-std::string ZeroLibraryHits(std::string_view library);
-
 }  // namespace lawsearch::search

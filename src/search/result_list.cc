@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kErrorTextBytes = 256;
 
-std::string Quoted(std::string_view text) { return "\"" + frame::EscapeScriptString(text) + "\""; }
-
 // Whether the open set `select_id` was searched in exactly the tables `library` names
 // (one code; the case page's Db may name several, separated by ";").
 bool SetBelongsTo(engine::Engine& engine, engine::Handle select_id, std::string_view library) {
@@ -66,7 +64,7 @@ LibrarySet OpenLibrarySet(const frame::SearchExtension& ext, const ResultListInp
 
 std::string FieldListLine(const std::string& i, const catalogue::FieldTable& fields) {
   std::string line = "m_LibFldList[" + i + "]=new Array(\"id\",\"gid\",";
-  for (const catalogue::FieldDescriptor& field : fields) line += Quoted(field.Code) + ",";
+  for (const catalogue::FieldDescriptor& field : fields) line += frame::QuotedScriptString(field.Code) + ",";
   return line + "\"hitcount\");\r\n";
 }
 
@@ -87,7 +85,7 @@ ResultList BuildResultList(frame::SearchExtension& ext, const ResultListInput& i
   const catalogue::FieldTable fields = ListedFields(in.library);
 
   std::string& script = out.script;
-  script = "m_PreWhereList[" + i + "]=" + Quoted(out.expression) + ";\r\n";
+  script = "m_PreWhereList[" + i + "]=" + frame::QuotedScriptString(out.expression) + ";\r\n";
   out.statistics_line = "m_LibInfoList[" + i + "] = " +
                         StatisticsObject(in.library, library_set.info.records, library_set.info.keys, in.page_size,
                                          in.page, std::min(in.page_size, library_set.info.records)) +
@@ -120,7 +118,7 @@ ResultList BuildResultList(frame::SearchExtension& ext, const ResultListInput& i
       conditions += ",";
     }
     ids += std::to_string(in.keep_results ? set.select_id : 0);
-    conditions += Quoted(set.condition);
+    conditions += frame::QuotedScriptString(set.condition);
     if (in.keep_results) {
       query::RememberQuery(ext, in.query + "&" + CategoryPreset(in.library, in.mark, static_cast<int>(k)),
                            std::to_string(set.select_id));
@@ -129,7 +127,7 @@ ResultList BuildResultList(frame::SearchExtension& ext, const ResultListInput& i
   const std::string count = std::to_string(categories.sets.size());
   script += "m_SubSelectId[" + i + "]=new Array(" + ids + ");\r\n";
   script += "m_SortRecNum[" + i + "]=" + count + ";\r\n";
-  script += "m_SortField[" + i + "]=" + Quoted(categories.field) + ";\r\n";
+  script += "m_SortField[" + i + "]=" + frame::QuotedScriptString(categories.field) + ";\r\n";
   script += "m_SortFieldMark[" + i + "]=" + std::to_string(in.mark) + ";\r\n";
   script += "m_SortList[" + i + "]=new Array(" + conditions + ");\r\n";
   script += "m_SortNameList[" + i + "]=new Array(" + CategoryNames(in.library, in.mark) + ");\r\n";

@@ -58,13 +58,12 @@ ResultRows BuildResultRows(const frame::SearchExtension& ext, const ResultRowsIn
     std::string stored;
     record::ReadRecordField(engine, in.select_id, catalogue::kKindInt, GidColumn(in.library), record, &stored);
     const std::string gid = GidLiteral(stored);
-    const std::int32_t gid_value = frame::DigitsToInt(gid);
+    const std::int32_t gid_value = GidValue(gid);
 
     std::string line = "m_LibRecList" + at + "[" + std::to_string(row) + "] = new Array(" + std::to_string(record) +
                        "," + gid + ",";
     for (const catalogue::FieldDescriptor& field : in.fields) {
-      line += "\"" + frame::EscapeScriptString(RowValue(ext, in.library, field, in.select_id, record, gid_value)) +
-              "\",";
+      line += frame::QuotedScriptString(RowValue(ext, in.library, field, in.select_id, record, gid_value)) + ",";
     }
     engine::HitInfo hits;
     const int hit_count = engine.GetHitInfo(in.select_id, &hits, record, catalogue::kTextColumn) >= 0 ? hits.hits : 0;

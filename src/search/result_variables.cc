@@ -22,7 +22,7 @@ std::string PageDeclarations(int libraries) {
 
 std::string StatisticsObject(std::string_view library, std::int32_t totalrec, std::int32_t totalkey,
                              std::int32_t pagesize, std::int32_t pageno, std::int32_t reccount) {
-  return "{name:\"" + frame::EscapeScriptString(library) + "\", totalrec: " + std::to_string(totalrec) +
+  return "{name:" + frame::QuotedScriptString(library) + ", totalrec: " + std::to_string(totalrec) +
          ", totalkey: " + std::to_string(totalkey) + ", pagesize:" + std::to_string(pagesize) +
          ", pageno: " + std::to_string(pageno) + ", reccount: " + std::to_string(reccount) + "}";
 }
@@ -33,7 +33,7 @@ std::string SearchFailureLine(std::string_view library, std::string_view reason)
   text += ".原因:";
   text += reason;
   text += "系统将退出";
-  return "m_ErrorInfo=\"" + frame::EscapeScriptString(text) + "\";\r\n";
+  return "m_ErrorInfo=" + frame::QuotedScriptString(text) + ";\r\n";
 }
 
 }  // namespace lawsearch::search

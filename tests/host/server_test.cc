@@ -61,10 +61,9 @@ TEST_F(ServerTest, AnswersDefaultAssetsAndErrors) {
   EXPECT_EQ(GetOnce(port_, std::string(kModule) + "?NoSuchCommand").status, 400);
   r = GetOnce(port_, "/");
   EXPECT_EQ(r.status, 302);
-  // The search form, or the library list while the search form is not built: a page either way.
+  // "/" opens the search form.
   std::string start = r.headers["location"];
-  EXPECT_TRUE(start == std::string(kModule) + "?ShowSearchForm" || start == std::string(kModule) + "?ShowLibInfo")
-      << start;
+  EXPECT_EQ(start, std::string(kModule) + "?ShowSearchForm");
   EXPECT_EQ(GetOnce(port_, start).status, 200);
   r = GetOnce(port_, "/weblaw/lexora.css");
   EXPECT_EQ(r.status, 200);

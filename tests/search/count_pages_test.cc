@@ -1,11 +1,10 @@
 // The count pages over the real engine: their exact lines, the counts equal to what the
 // result page's search of the same library finds, the Db default, libraries that are not
-// searched, expansion for this request only; over the fake engine: every set released.
-#include "search/count_pages.h"
+// searched, expansion for this request only, every count set released.
+#include "search/pages/count_pages.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 #include "catalogue/library_list.h"
@@ -13,7 +12,6 @@
 #include "frame/query_params.h"
 #include "page_installation.h"
 #include "query/form_echo.h"
-#include "support/fake_engine.h"
 #include "support/installation.h"
 
 namespace lawsearch::search {
@@ -23,16 +21,15 @@ class CountPages : public testing::PageInstallation {
  protected:
   void SetUp() override {
     Open({"chl", "lar", "ping", catalogue::kPackageLogTable});
-    StartExtension();
   }
 
   std::string Count(std::string_view raw) { return Script(Run(LibInfoInMultiResult, raw)); }
 
   // What every count page starts with: the library list, the keyword echo and the form echo.
   std::string Head(std::string_view raw, std::string_view name, std::string_view fulltext) {
-    return catalogue::BuildLibraryList(*ext_, catalogue::StandardLibraryFilter()) + "var m_PreName=\"" +
+    return catalogue::BuildLibraryList(ext(), catalogue::StandardLibraryFilter()) + "var m_PreName=\"" +
            std::string(name) + "\";\r\nvar m_PreFulltext=\"" + std::string(fulltext) + "\";\r\n" +
-           query::EchoFormValues(*ext_, "SimpleSearch", frame::DecodeRawQuery(raw));
+           query::EchoFormValues(ext(), "SimpleSearch", frame::DecodeRawQuery(raw));
   }
 
   // The lines after the count lines for `library` and the echoed keywords and numbers.
@@ -48,12 +45,19 @@ class CountPages : public testing::PageInstallation {
            ", pagesize:20, pageno: 0, reccount: " + std::to_string(reccount) + "};\r\n";
   }
 
+  // The searches a count page makes besides its counts (the library list's own).
+  int SearchesOfAPageWithoutLibraries() {
+    const int before = engine_.searches();
+    Count("PreSearchWhere=日期");
+    return engine_.searches() - before;
+  }
+
   // The records of `table` that `expression` finds.
   int Found(std::string_view table, std::string_view expression) {
     engine::ResultInfo info;
-    engine::Handle set = engine_->Search(connection_.m_hConnection, &info, table, expression, "");
-    EXPECT_GT(set, 0) << expression << ": " << engine_->EngineErrorText(256);
-    engine_->FreeResult(set);
+    engine::Handle set = engine_.Search(ext().m_engine.m_hConnection, &info, table, expression, "");
+    EXPECT_GT(set, 0) << expression << ": " << engine_.EngineErrorText(256);
+    engine_.FreeResult(set);
     return info.records;
   }
 };
@@ -73,6 +77,7 @@ TEST_F(CountPages, TwoLibrariesWithAFullTextWord) {
   EXPECT_EQ(Count(raw), expected);
   // The advanced search's frame writes the same lines into its own template.
   EXPECT_EQ(Script(Run(NavInComplex, std::string_view(raw))), expected);
+  EXPECT_EQ(engine_.open_results(), 0u);
 }
 
 TEST_F(CountPages, PreviousSearchNarrowsAndEchoes) {
@@ -120,16 +125,32 @@ TEST_F(CountPages, CountsEqualTheResultListsSearch) {
   EXPECT_NE(script.find(Line(0, "ping", 1, 2, 1)), std::string::npos) << script;
 }
 
-TEST_F(CountPages, ItemsThatAreNoLibraryAreNotSearched) {
+TEST_F(CountPages, DbWithACodeThatIsNoLibraryIsRefusedUnsearched) {
   // The package log holds a record: a search of it would count one.
   Append(catalogue::kPackageLogTable, "PackId=1\nPackFileName=p1\nPackUpTime=2020");
   Append("chl", "唯一标志=1\n法规标题=合同法");
-  std::string script = Count("Db=chl;PackUpIdLog;nosuch%22lib");
-  EXPECT_NE(script.find("var m_LibCount=3;\r\nm_PreLibList=\"chl;PackUpIdLog;nosuch\\\"lib\";\r\n"
-                        "var m_LibInfoList=new Array(3);\r\n" +
-                        Line(0, "chl", 1, 0, 1) + Line(1, "PackUpIdLog", 0, 0, 0) + Line(2, "nosuch\\\"lib", 0, 0, 0)),
-            std::string::npos)
-      << script;
+  const int others = SearchesOfAPageWithoutLibraries();
+  struct Case {
+    const char* raw;
+    const char* db;  // as echoed
+  } cases[] = {
+      {"Db=PackUpIdLog", "PackUpIdLog"},
+      {"Db=chl;tempgidlist", "chl;tempgidlist"},
+      {"Db=chl;;nosuch%22lib", "chl;;nosuch\\\"lib"},
+  };
+  for (const Case& c : cases) {
+    const int before = engine_.searches();
+    const std::string raw = std::string(c.raw) + "&name=合同";
+    const std::string script = Count(raw);
+    EXPECT_EQ(engine_.searches() - before, others) << c.raw;
+    EXPECT_EQ(script, Head(raw, "合同", "") +
+                              "var m_PreWhere=\"\";\r\nvar m_SelectId=0;\r\nvar m_LibCount=0;\r\n"
+                              "m_PreLibList=\"" + std::string(c.db) + "\";\r\nvar m_LibInfoList=new Array(0);\r\n"
+                              "m_ErrorInfo=\"查询失败" + c.db + ".原因:Db中有不是本系统检索库的代码。系统将退出\";\r\n" +
+                              Tail("", "合同", ""));
+  }
+  // Only empty items: nothing to count, and nothing wrong either.
+  EXPECT_EQ(Count("Db=;;").find("m_ErrorInfo"), std::string::npos);
 }
 
 TEST_F(CountPages, ExtendExpandsThisRequestsCountsOnly) {
@@ -152,7 +173,7 @@ TEST_F(CountPages, ExtendExpandsThisRequestsCountsOnly) {
         << c.raw << "\n" << script;
     EXPECT_NE(script.find(c.extend_line), std::string::npos) << c.raw;
     // Off again for whatever this thread runs next.
-    EXPECT_FALSE(engine_->ExpansionOn(ext_->m_engine.m_hConnection)) << c.raw;
+    EXPECT_FALSE(engine_.ExpansionOn(ext().m_engine.m_hConnection)) << c.raw;
   }
 }
 
@@ -163,29 +184,22 @@ TEST_F(CountPages, ScriptValuesAreEscaped) {
 }
 
 TEST_F(CountPages, StopAtTheStartUpGate) {
-  StartExtension("wrongaccess1");
-  ASSERT_FALSE(ext_->m_strStartupError.empty());
+  ext().m_strStartupError = "引擎错误";
   for (auto handler : {LibInfoInMultiResult, NavInComplex}) {
-    std::string page = Run(handler, std::string_view("Db=chl"));
-    EXPECT_TRUE(page.starts_with("<br>系统错误信息提示(check grant):")) << page;
-    EXPECT_EQ(page.find("m_LibInfoList"), std::string::npos);
+    EXPECT_EQ(Run(handler, std::string_view("Db=chl")), "<br>系统错误信息提示(check grant):引擎错误");
   }
+  EXPECT_EQ(engine_.searches(), 0);
 }
 
-TEST(CountPagesReleases, EveryCountSet) {
-  lawsearch::testing::FakeEngine engine;
-  engine.tables = {{"chl", 2, "", {"唯一标志"}, {{{"唯一标志", "1"}}, {{"唯一标志", "2"}}}}};
-  test_support::TempDir dir;
-  test_support::WriteBytes(dir.path() / "settings.ini", "[Software\\Velquist]\nedn15setuppath=" + dir.path().string() + "\n");
-  test_support::WriteBytes(dir.path() / "weblaw" / "LibInfoInMultiResult.asp", "<!scriptcontent>");
-  frame::Settings settings((dir.path() / "settings.ini").string());
-  frame::SearchExtension ext(engine, settings);
-  frame::Request request;
-  frame::Context ctx(request);
-  // No form values: the fake finds every record for the empty expression.
-  LibInfoInMultiResult(ext, ctx, "Db=chl;chl");
-  EXPECT_NE(ctx.TakeResponse().body.find("m_LibInfoList[1]={name:\"chl\", totalrec: 2,"), std::string::npos);
-  EXPECT_EQ(engine.open_results(), 0u);
+TEST_F(CountPages, FailedCountIsZeroAndLeavesNothingOpen) {
+  Append("chl", "唯一标志=1\n法规标题=合同法");
+  Append("lar", "唯一标志=2\n法规标题=合同条例");
+  // The page's first count search fails.
+  const int others = SearchesOfAPageWithoutLibraries();
+  engine_.fail_search = engine_.searches() + others + 1;
+  std::string script = Count("Db=chl;lar&name=合同");
+  EXPECT_NE(script.find(Line(0, "chl", 0, 0, 0) + Line(1, "lar", 1, 1, 1)), std::string::npos) << script;
+  EXPECT_EQ(engine_.open_results(), 0u);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "catalogue/library_schema.h"
 #include "engine/engine_dir.h"
@@ -28,10 +31,14 @@ class CountingEngine : public engine::Engine {
   CountingEngine() : inner_(engine::NewEngine()) {}
 
   // Search number `fail_search` (from 1, counted over all searches) fails with
-  // kScriptedError; 0: none does.
+  // `scripted_error`; 0: none does.
   int fail_search = 0;
-  static constexpr std::string_view kScriptedError = "scripted failure";
+  std::string scripted_error = "scripted failure";
   static constexpr std::string_view kLaterError = "overwritten by a later call";
+  // The tables of each search, and whether expansion was on for it, in order.
+  std::vector<std::string> searched;
+  std::vector<bool> expansion_at_search;
+  int searches_of(std::string_view table) const { return static_cast<int>(std::count(searched.begin(), searched.end(), table)); }
 
   std::size_t open_results() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -55,14 +62,18 @@ class CountingEngine : public engine::Engine {
   engine::Handle Search(engine::Handle c, engine::ResultInfo* info, std::string_view t, std::string_view e,
                         std::string_view s) override {
     Later();
+    searched.emplace_back(t);
+    expansion_at_search.push_back(inner_->ExpansionOn(c));
     if (++searches_ == fail_search) {
-      error_ = kScriptedError;
+      error_ = scripted_error;
       return 0;
     }
     return Opened(inner_->Search(c, info, t, e, s));
   }
   engine::Handle SearchCounted(engine::Handle c, int* n, std::string_view t, std::string_view e) override {
     Later();
+    searched.emplace_back(t);
+    expansion_at_search.push_back(inner_->ExpansionOn(c));
     ++searches_;
     return Opened(inner_->SearchCounted(c, n, t, e));
   }
@@ -143,6 +154,17 @@ class ResultEngine : public ::testing::Test {
   void Append(std::string_view table, std::string_view record) {
     ASSERT_GT(engine_.AppendRecord(ext_->m_engine.m_hConnection, table, record), 0)
         << table << ": " << engine_.EngineErrorText(256);
+  }
+
+  // A record of "column", "value" pairs whose values may hold line feeds.
+  void AppendFields(std::string_view table, std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+    std::string record;
+    for (const auto& [column, value] : fields) {
+      record.append(column).append("=").append(value).push_back('\0');
+    }
+    engine_.SetRecordFormat(ext_->m_engine.m_hConnection, '\0', "");
+    Append(table, record);
+    engine_.SetRecordFormat(ext_->m_engine.m_hConnection, '\n', "");
   }
 
   frame::SearchExtension& ext() { return *ext_; }

@@ -16,8 +16,8 @@ void ShowCaseSearchResult(frame::SearchExtension& ext, frame::Context& ctx, std:
   const std::string query = frame::DecodeRawQuery(raw);
   const std::string db = frame::GetQueryParam("Db", query);
   // How the page shows the cases, and the ticked case-report sources.
-  std::string lines = "m_ShowType=\"" + frame::EscapeScriptString(frame::GetQueryParam("sort_id_type", query)) + "\";\r\n";
-  lines += "m_ALBD=\"" + frame::EscapeScriptString(query::CollectParamValues("ALBD", query)) + "\";\r\n";
+  std::string lines = "m_ShowType=" + frame::QuotedScriptString(frame::GetQueryParam("sort_id_type", query)) + ";\r\n";
+  lines += "m_ALBD=" + frame::QuotedScriptString(query::CollectParamValues("ALBD", query)) + ";\r\n";
   catalogue::WritePage(ext, ctx, "ShowCaseSearchResult.asp", SingleLibraryScript(ext, query, db, lines));
 }
 

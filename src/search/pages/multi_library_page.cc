@@ -4,17 +4,17 @@
 
 #include "catalogue/library_list.h"
 #include "frame/page_script.h"
-#include "frame/query_params.h"
 #include "query/form_echo.h"
 #include "query/form_expression.h"
 #include "query/query_memory.h"
 #include "search/db_libraries.h"
 #include "search/expansion_scope.h"
+#include "search/expression_join.h"
 #include "search/pages/list_options.h"
+#include "search/pages/simple_search_echo.h"
 #include "search/result_list.h"
 #include "search/result_paging.h"
 #include "search/result_variables.h"
-#include "text/find.h"
 
 namespace lawsearch::search {
 namespace {
@@ -22,30 +22,16 @@ namespace {
 // The field list whose values the simple search form echoes.
 constexpr std::string_view kSimpleSearchFields = "SimpleSearch";
 
-std::string Quoted(std::string_view text) { return "\"" + frame::EscapeScriptString(text) + "\""; }
-
-// The current keywords followed by the previous search's, when it had any.
-std::string WithPrevious(std::string current, const std::string& previous) {
-  if (!previous.empty()) current += " " + previous;
-  return current;
-}
-
 }  // namespace
 
 std::string MultiLibraryScript(frame::SearchExtension& ext, std::string_view query, const std::string& db) {
   std::string script = catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter());
   const ListOptions options = ReadListOptions(query);
   const PageRequest paging = MultiLibraryPageRequest(query, options.orderby == 1);
-  // The previous simple search, its "&" written as "$$$$$".
-  const std::string search_exp = text::ReplaceAll(frame::GetQueryParam("SearchExp", query), "$$$$$", "&");
-
-  const std::string name =
-      WithPrevious(frame::GetQueryParam("name", query), frame::GetQueryParam("name", search_exp));
-  const std::string fulltext =
-      WithPrevious(frame::GetQueryParam("fulltext", query), frame::GetQueryParam("fulltext", search_exp));
-  script += "var m_PreName=" + Quoted(name) + ";\r\n";
-  script += "var m_PreFulltext=" + Quoted(fulltext) + ";\r\n";
-  script += "var m_PrevSearchExp=" + Quoted("name=" + name + "$$$$$fulltext=" + fulltext) + ";\r\n";
+  const std::string search_exp = PreviousSimpleSearch(query);
+  const EchoedKeywords keywords = EchoKeywords(query, search_exp);
+  script += KeywordLines(keywords);
+  script += PrevSearchExpLine(keywords);
   script += query::EchoFormValues(ext, kSimpleSearchFields, query);
 
   const auto libraries = DbLibraries(db);
@@ -58,11 +44,7 @@ std::string MultiLibraryScript(frame::SearchExtension& ext, std::string_view que
       ResultListInput input;
       input.library = library;
       input.pre_expression = query::BuildFormExpression(library, search_exp);
-      input.expression = query::BuildFormExpression(library, query);
-      if (!input.pre_expression.empty()) {
-        input.expression =
-            input.expression.empty() ? input.pre_expression : input.expression + " and " + input.pre_expression;
-      }
+      input.expression = AndExpressions(query::BuildFormExpression(library, query), input.pre_expression);
       input.sort = ListSort(options, library, ext.m_engine);
       input.page = paging.page;
       input.page_size = paging.page_size;
@@ -80,12 +62,12 @@ std::string MultiLibraryScript(frame::SearchExtension& ext, std::string_view que
   }
 
   const bool one = lists.size() == 1;
-  script += "var m_PreWhere=" + Quoted(one ? lists[0].expression : "") + ";\r\n";
+  script += "var m_PreWhere=" + frame::QuotedScriptString(one ? lists[0].expression : "") + ";\r\n";
   script += "var m_SelectId=" + std::to_string(one ? lists[0].select_id : 0) + ";\r\n";
   script += "var m_LibCount=" + std::to_string(lists.size()) + ";\r\n";
-  script += "m_PreLibList=" + Quoted(db) + ";\r\n";
+  script += "m_PreLibList=" + frame::QuotedScriptString(db) + ";\r\n";
   script += PageDeclarations(static_cast<int>(lists.size()));
-  script += "m_CurLib = " + Quoted(one ? (*libraries)[0] : "all") + ";\r\n";
+  script += "m_CurLib = " + frame::QuotedScriptString(one ? (*libraries)[0] : "all") + ";\r\n";
   script += OptionLines(options, static_cast<int>(lists.size()));
   script += blocks;
   return script;

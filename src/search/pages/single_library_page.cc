@@ -9,6 +9,7 @@
 #include "query/query_memory.h"
 #include "search/db_libraries.h"
 #include "search/expansion_scope.h"
+#include "search/expression_join.h"
 #include "search/pages/list_options.h"
 #include "search/result_list.h"
 #include "search/result_paging.h"
@@ -21,11 +22,9 @@ constexpr std::int32_t kCategoryPageSize = 8;
 
 // Whether `db` under `orderby` is a classified list, whose page size is the number of
 // records per category.
-bool ClassifiedBySetting(std::string_view db, std::int32_t orderby) {
+bool IsClassifiedList(std::string_view db, std::int32_t orderby) {
   return (orderby == 1 && (db == "chl" || db == "lar")) || (orderby == 3 && db == "lfbj");
 }
-
-std::string Quoted(std::string_view text) { return "\"" + frame::EscapeScriptString(text) + "\""; }
 
 }  // namespace
 
@@ -41,11 +40,10 @@ std::string SingleLibraryScript(frame::SearchExtension& ext, std::string_view qu
 
   ResultListInput input;
   input.library = db;
-  input.expression = query::BuildFormExpression(db, query);
-  if (!pre_where.empty()) input.expression = input.expression.empty() ? pre_where : input.expression + " and " + pre_where;
+  input.expression = AndExpressions(query::BuildFormExpression(db, query), pre_where);
   input.pre_expression = pre_where;
   input.page = paging.page;
-  input.page_size = ClassifiedBySetting(db, options.orderby)
+  input.page_size = IsClassifiedList(db, options.orderby)
                         ? EffectivePageSize(frame::LeadingIntClamped(frame::GetQueryParam("PageSortListSize", query)),
                                             kCategoryPageSize)
                         : paging.page_size;
@@ -67,11 +65,11 @@ std::string SingleLibraryScript(frame::SearchExtension& ext, std::string_view qu
   }
 
   script += "var m_LibCount=1;\r\n";
-  script += "var m_PreWhere = " + Quoted(list.expression) + ";\r\n";
+  script += "var m_PreWhere = " + frame::QuotedScriptString(list.expression) + ";\r\n";
   script += query::EchoFormValues(ext, db, query);
   script += PageDeclarations(1);
   script += "m_PreLibList=\"\";\r\n";
-  script += "m_CurLib = " + Quoted(db) + ";\r\n";
+  script += "m_CurLib = " + frame::QuotedScriptString(db) + ";\r\n";
   script += OptionLines(options, 1);
   script += "var m_SelectId= " + std::to_string(list.select_id) + ";\r\n";
   script += list.script;

@@ -11,7 +11,8 @@
 namespace lawsearch::search {
 
 // Db (";"-separated codes; chl when empty, unless PreSearchWhere holds 日期), SearchExp,
-// name, fulltext, zaiyao/zaiyaonum, extend and orderby of the raw query.
+// name, fulltext, zaiyao/zaiyaonum, extend and orderby of the raw query. A Db with a code
+// that is no catalogue library is refused whole, as the result page refuses it.
 void LibInfoInMultiResult(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw);
 void NavInComplex(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw);
 
