@@ -13,6 +13,7 @@ var LR = (function () {
   // Parameters that name an earlier result set or a page of it.
   var kSetParams = { Page: 1, PreSelectId: 1, PreSearchWhere: 1, SearchExp: 1 };
   var kSummaryCount = 3;
+  var kPageSizes = [10, 20, 50];
   var kPagerSpan = 2;  // page links on either side of the current page
 
   /* ---------- reading the variables ---------- */
@@ -91,6 +92,28 @@ var LR = (function () {
     var out = [];
     if (words.name) out.push(["name", words.name]);
     if (words.fulltext) out.push(["fulltext", words.fulltext]);
+    return out;
+  }
+
+  // The words of the text conditions of an engine expression (法规标题=%合同% and
+  // 全文=违约 or 租赁): the values of columns of library `lib` that hold text, so that the
+  // words of every step of a refinement are marked, not codes or dates.
+  function expressionWords(expression, lib) {
+    var textColumns = {};
+    var fields = LX.searchFields(lib);
+    for (var i = 0; i < fields.length; i++) if (fields[i].kind === "char" || fields[i].kind === "text") textColumns[fields[i].column] = true;
+    var out = [], column = "";
+    var tokens = String(expression || "").split(/[\s()]+/);
+    for (var t = 0; t < tokens.length; t++) {
+      var tok = tokens[t];
+      if (!tok || /^(and|or|not)$/i.test(tok)) continue;
+      var m = /^([^=<>!]+)(=|!=|>=|<=|>|<)(.*)$/.exec(tok);
+      var value = tok;
+      if (m) { column = m[2] === "=" ? m[1] : ""; value = m[3]; }
+      if (!column || !textColumns[column] || value.charAt(0) === "%" && value.charAt(1) === "#") continue;
+      value = value.replace(/^%+|%+$/g, "");
+      if (value) out.push(value);
+    }
     return out;
   }
 
@@ -237,14 +260,15 @@ var LR = (function () {
     return out;
   }
 
-  // The shown text of a listed value: the code table's text for coded fields.
+  // The shown text of a listed value: the code table's texts for coded fields, whose
+  // values may hold several codes between "#" ("#001#0102#").
   function shownValue(lib, f, value) {
     if (!f || !value) return value;
-    if (f.kind.indexOf("list") === 0 || f.kind === "char") {
-      var text = LX.codeText(lib, f.code, value);
-      if (text) return text;
-    }
-    return value;
+    if (f.kind === "char") return LX.codeText(lib, f.code, value) || value;
+    if (f.kind.indexOf("list") !== 0) return value;
+    var codes = value.split(/[#,;]+/), out = [];
+    for (var i = 0; i < codes.length; i++) if (codes[i]) out.push(LX.codeText(lib, f.code, codes[i]) || codes[i]);
+    return out.join("、");
   }
 
   // The field that is the title of a row: "name", else the first listed text field.
@@ -252,6 +276,13 @@ var LR = (function () {
     if (fields.indexOf("name") >= 0) return "name";
     for (var i = 2; i < fields.length - 1; i++) if (info[fields[i]] && info[fields[i]].kind === "char") return fields[i];
     return fields.length > 3 ? fields[2] : "";
+  }
+
+  // The text of record markup (a listed long text such as a case summary), read by an
+  // inert parser.
+  function plainText(html) {
+    var doc = new DOMParser().parseFromString("<div>" + String(html) + "</div>", "text/html");
+    return (doc.body.textContent || "").replace(/\s+/g, " ").replace(/^ | $/g, "");
   }
 
   var kValidityClass = [[/现行有效|有效/, "lr-valid"], [/失效|废止|废除|已被修改|已修订/, "lr-invalid"]];
@@ -268,6 +299,7 @@ var LR = (function () {
     var titleCode = titleField(fields, info);
     var title = row.values[titleCode] || "（无标题）";
     var meta = h("ul", { class: "lr-fields" });
+    var texts = [];
     for (var c = 2; c < fields.length - 1; c++) {
       var code = fields[c];
       if (code === titleCode) continue;
@@ -275,6 +307,12 @@ var LR = (function () {
       var value = shownValue(lib, f, row.values[code] || "");
       if (!value) continue;
       var label = f ? (f.label || f.column || code) : code;
+      if (f && f.kind === "text") {
+        // Long texts (a case's summary, its legal basis with "@" between the items) below the line.
+        var plain = plainText(value.replace(/@/g, "；"));
+        if (plain) texts.push(h("p", { class: "lr-text" }, h("span", { class: "lr-label" }, label + "："), marked(plain, words)));
+        continue;
+      }
       if (code === "shixiao_id") meta.appendChild(h("li", null, h("span", { class: "lx-visually-hidden" }, label + "："), validityBadge(value)));
       else meta.appendChild(h("li", null, h("span", { class: "lr-label" }, label), " ", value));
     }
@@ -288,7 +326,7 @@ var LR = (function () {
         h("span", { class: "lr-no" }, (row.no + 1) + "."),
         h("a", { href: recordLink(lib, list, category, row) }, marked(title, words)), english),
       meta.children.length ? meta : null,
-      summary);
+      texts, summary);
   }
 
   function hitList(list, category, words, start) {
@@ -355,7 +393,7 @@ var LR = (function () {
       h("option", { value: "name" }, "标题"), h("option", { value: "fulltext" }, "全文"));
     scope.value = opts.scope === "fulltext" ? "fulltext" : "name";
     var words = h("input", { id: id, class: "lx-input", type: "search", autocomplete: "off",
-      placeholder: opts.placeholder || "输入法规名称、文号或正文中的词", "aria-label": opts.label || "检索词" });
+      placeholder: opts.placeholder || "名称、文号或正文中的词", "aria-label": opts.label || "检索词" });
     words.value = opts.words || "";
     var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });
     var form = h("form", { class: "lr-search", role: "search", novalidate: true, "aria-label": opts.label || "检索" },
@@ -401,8 +439,9 @@ var LR = (function () {
   // The home page's search: words by title or full text over the ticked libraries (chl
   // alone at first), a link to the advanced form of the first ticked library.
   function homeSearch() {
-    var libs = LX.libraries();
     var first = defaultLibrary();
+    var libs = [], rest = LX.libraries();
+    for (var i = 0; i < rest.length; i++) (rest[i].code === first ? libs.unshift : libs.push).call(libs, rest[i]);
     var ticked = {};
     if (first) ticked[first] = true;
     var chips = libraryChips(libs, ticked);
@@ -445,11 +484,13 @@ var LR = (function () {
     var lib = String(LX.get("m_CurLib", ""));
     var list = libraryList(0);
     var words = searchWords();
-    var marks = keywords([words.name, words.fulltext]);
     var orderby = Number(LX.get("m_Orderby", 0)) || 0;
     var summaries = Number(LX.get("m_ZaiYaoNum", 0)) > 0;
     var selectId = Number(LX.get("m_SelectId", 0)) || 0;
     var expression = String(LX.get("m_PreWhere", ""));
+    var marks = keywords([words.name, words.fulltext].concat(expressionWords(expression, lib)));
+    // Passages come from the full text, so they are offered when the search has full-text words.
+    var fullText = /全文[=#]/.test(expression);
     var main = h("main", { class: "lx-main" });
 
     // Links: a page of this result set (reopened by its select id); a new search for a
@@ -522,8 +563,11 @@ var LR = (function () {
         { text: "按日期", current: orderby === 0, href: orderUrl(0) },
         { text: "按相关度", current: orderby === 2, href: orderUrl(2) }
       ].concat(opts.classes ? [{ text: opts.classes.text, current: orderby === opts.classes.mark, href: orderUrl(opts.classes.mark) }] : [])),
-      h("a", { class: "lr-option lr-toggle", href: pageUrl(current, summaries ? { zaiyao: null, zaiyaonum: null } : { zaiyao: "on", zaiyaonum: kSummaryCount }),
-        "aria-pressed": summaries ? "true" : "false", role: "button" }, summaries ? "隐藏摘要" : "显示摘要"));
+      list.classified || total <= kPageSizes[0] ? null : choices("每页", kPageSizes.map(function (n) {
+        return { text: n + " 篇", current: n === size, href: pageUrl(0, { PageSize: n === 20 ? null : n }) };
+      })),
+      fullText || summaries ? h("a", { class: "lr-option lr-toggle", href: pageUrl(current, summaries ? { zaiyao: null, zaiyaonum: null } : { zaiyao: "on", zaiyaonum: kSummaryCount }) },
+        summaries ? "隐藏摘要" : "显示摘要") : null);
 
     var results = h("section", { class: "lr-results", "aria-label": "检索结果列表" }, bar);
     var requested = Number(list.info.pageno) || 0;
@@ -555,7 +599,8 @@ var LR = (function () {
       }
     } else if (cat0) {
       if (cat0.rows.length) results.appendChild(hitList(list, cat0, marks, current * size));
-      results.appendChild(pager(current, pageCount, function (p) { return pageUrl(p); }));
+      var paging = pager(current, pageCount, function (p) { return pageUrl(p); });
+      if (paging) results.appendChild(paging);
     }
 
     var refine = searchBox({ id: "lr-refine", label: "在结果中检索", placeholder: "在这些结果中再找", button: "在结果中检索" }, refineUrl);

@@ -31,12 +31,17 @@ function freePort() {
   });
 }
 
-// Starts a server on a new demo installation; `stop()` ends it and removes the files.
-export async function startDemo() {
+// The law corpus beside the repository (../shared/corpus/laws), or LAWSEARCH_CORPUS.
+export const corpusDir = process.env.LAWSEARCH_CORPUS ||
+  join(dirname(fileURLToPath(import.meta.url)), "..", "..", "..", "..", "shared", "corpus", "laws");
+
+// Starts a server on a new demo installation, with the sample data or, given `corpus`,
+// with the law texts of that directory; `stop()` ends it and removes the files.
+export async function startDemo({ corpus } = {}) {
   const binary = process.env.LAWSEARCH_BINARY;
   const dir = mkdtempSync(join(tmpdir(), "lawsearch-browser-"));
   const install = join(dir, "demo");
-  const made = spawnSync(binary, ["demo", install], { encoding: "utf8" });
+  const made = spawnSync(binary, ["demo", install, ...(corpus ? ["--corpus", corpus] : [])], { encoding: "utf8" });
   if (made.status !== 0) throw new Error(`lawsearch demo failed: ${made.stderr}`);
   const port = await freePort();
   const settings = join(install, "settings.ini");

@@ -1,0 +1,37 @@
+// A page in its own browser context that records every script error, and screenshots
+// kept as test artifacts.
+import { join } from "node:path";
+import { artifacts } from "./server.mjs";
+
+export const kDesktop = { width: 1366, height: 900 };
+export const kPhone = { width: 390, height: 844 };
+export const kWidths = [["desktop", kDesktop], ["phone", kPhone]];
+
+// Opens a context of the given viewport; `errors` collects uncaught errors and console
+// errors of every page it shows.
+export async function newTab(browser, viewport) {
+  const context = await browser.newContext({ viewport, locale: "zh-CN" });
+  const page = await context.newPage();
+  page.setDefaultTimeout(10000);  // a missing element fails the test soon, saying which
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(`${page.url()}: ${e}`));
+  page.on("console", (m) => { if (m.type() === "error") errors.push(`${page.url()}: ${m.text()}`); });
+  return { page, context, errors };
+}
+
+export async function keepScreenshot(page, name) {
+  await page.screenshot({ path: join(artifacts, `${name}.png`), fullPage: true });
+}
+
+// The request of a command URL: its command and its parameters, values still encoded.
+export function queryOf(url) {
+  const q = new URL(url).search.slice(1);
+  const [command, ...pairs] = q.split("&");
+  const params = pairs.map((p) => [p.slice(0, p.indexOf("=")), p.slice(p.indexOf("=") + 1)]);
+  return { command, params, get: (name) => (params.find((p) => p[0] === name) || [])[1] };
+}
+
+// A value as the server decodes it: %uXXXX and %XX escapes.
+export function decoded(value) {
+  return value === undefined ? undefined : unescape(value);
+}
