@@ -13,16 +13,8 @@ server_cores=${SERVER_CORES:-0,1}
 client_cores=${CLIENT_CORES:-2-5}
 build=${LAWSEARCH_BUILD_DIR:-build}
 
-cpus() {  # the CPUs of a taskset list such as 0,1 or 2-5
-  local part
-  for part in ${1//,/ }; do
-    if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
-  done
-}
-if [ -n "$(comm -12 <(cpus "$server_cores" | sort) <(cpus "$client_cores" | sort))" ]; then
-  echo "SERVER_CORES=$server_cores and CLIENT_CORES=$client_cores overlap: the load generator would take the servers' time" >&2
-  exit 2
-fi
+source bench/common.sh
+check_cores "$server_cores" "$client_cores"
 
 bash scripts/install-deps.sh
 # perf only for a profile, and only for this benchmark.
@@ -46,28 +38,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-free_port() {  # a port of 127.0.0.1 that nothing listens on
-  local p
-  while true; do
-    p=$((20000 + RANDOM % 40000))
-    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-}
-wait_port() {
-  for _ in $(seq 100); do
-    curl -s -o /dev/null "http://127.0.0.1:$1/" && return 0
-    sleep 0.1
-  done
-  echo "server on port $1 did not start" >&2
-  return 1
-}
-cpu_ticks() {  # user + system clock ticks of the processes PIDS and their children
-  local total=0 p
-  for p in "$@" $(pgrep -P "$(echo "$@" | tr ' ' ',')" 2>/dev/null || true); do
-    [ -r "/proc/$p/stat" ] && total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat")))
-  done
-  echo "$total"
-}
 # Prints "RATE CPU_SECONDS" of one wrk run against URL served by the processes PIDS.
 rate() {
   local url=$1; shift
@@ -138,8 +108,6 @@ for _ in $(seq "$rounds"); do
   ratios+=("$(awk -v a="${ours_all[-1]}" -v b="$r" 'BEGIN { printf "%.2f", a / b }')")
   eff_ratios+=("$(awk -v a="${ours_eff[-1]}" -v b="${theirs_eff[-1]}" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')")
 done
-median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo=$1} {hi=$1} END {print lo "-" hi}'; }
 ours=$(median "${ours_all[@]}")
 theirs=$(median "${theirs_all[@]}")
 oe=$(median "${ours_eff[@]}")

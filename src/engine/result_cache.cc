@@ -44,6 +44,7 @@ void ResultCache::Retire(Handle id) {
   auto it = sets_.find(id);
   if (it == sets_.end()) return;
   bytes_ -= it->second.bytes;
+  by_use_.erase(KeyOf(id, it->second));
   sets_.erase(it);
   retired_.insert(id);
   retired_order_.push_back(id);
@@ -54,26 +55,20 @@ void ResultCache::Retire(Handle id) {
 }
 
 void ResultCache::Expire(std::int64_t now, Handle keep) {
-  if (now != last_idle_scan_) {
-    last_idle_scan_ = now;
-    std::vector<Handle> idle;
-    for (const auto& [id, entry] : sets_) {
-      if (now - entry.last_used > options_.result_idle_seconds && id != keep) idle.push_back(id);
-    }
-    for (Handle id : idle) Retire(id);
+  // Idle sets first: those at the front that have not been used for too long.
+  auto first_other = [&] {
+    auto it = by_use_.begin();
+    if (it != by_use_.end() && std::get<2>(*it) == keep) ++it;
+    return it;
+  };
+  for (auto it = first_other(); it != by_use_.end() && now - std::get<0>(*it) > options_.result_idle_seconds;
+       it = first_other()) {
+    Retire(std::get<2>(*it));
   }
+  // Then the set unused longest (the earliest to arrive among equals) while over a limit.
   std::size_t max_bytes = static_cast<std::size_t>(options_.max_result_mb) << 20;
   while (sets_.size() > 1 && (sets_.size() > static_cast<std::size_t>(options_.max_result_sets) || bytes_ > max_bytes)) {
-    // Drop the set unused longest (the oldest of those, by id order among equals).
-    auto oldest = sets_.end();
-    for (auto it = sets_.begin(); it != sets_.end(); ++it) {
-      if (it->first == keep) continue;
-      if (oldest == sets_.end() || it->second.last_used < oldest->second.last_used ||
-          (it->second.last_used == oldest->second.last_used && it->second.serial < oldest->second.serial)) {
-        oldest = it;
-      }
-    }
-    Retire(oldest->first);
+    Retire(std::get<2>(*first_other()));
   }
 }
 
@@ -82,7 +77,8 @@ Handle ResultCache::Add(std::shared_ptr<const ResultSet> set) {
   std::int64_t now = NowSeconds();
   Handle id = NewId();
   std::size_t bytes = set->Bytes();
-  sets_[id] = Entry{std::move(set), now, bytes, next_serial_++};
+  Entry& entry = sets_[id] = Entry{std::move(set), now, bytes, next_serial_++};
+  by_use_.insert(KeyOf(id, entry));
   bytes_ += bytes;
   Expire(now, id);
   return id;
@@ -97,7 +93,11 @@ std::shared_ptr<const ResultSet> ResultCache::Get(Handle id) {
     Retire(id);
     return nullptr;
   }
-  it->second.last_used = now;
+  if (it->second.last_used != now) {
+    by_use_.erase(KeyOf(id, it->second));
+    it->second.last_used = now;
+    by_use_.insert(KeyOf(id, it->second));
+  }
   return it->second.set;
 }
 

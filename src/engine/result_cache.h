@@ -8,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -54,6 +56,9 @@ class ResultCache {
     std::size_t bytes;
     std::uint64_t serial;  // order of arrival
   };
+  // The sets by last use (in seconds), then by arrival: the one unused longest first.
+  using UseKey = std::tuple<std::int64_t, std::uint64_t, Handle>;
+  static UseKey KeyOf(Handle id, const Entry& entry) { return {entry.last_used, entry.serial, id}; }
   // Drops idle sets and the least recently used beyond the limits, never `keep`.
   void Expire(std::int64_t now, Handle keep);  // caller holds mutex_
   void Retire(Handle id);         // caller holds mutex_
@@ -62,9 +67,9 @@ class ResultCache {
   EngineOptions options_;
   std::mutex mutex_;
   std::map<Handle, Entry> sets_;
+  std::set<UseKey> by_use_;  // the keys of sets_, so that expiry never scans every set
   std::size_t bytes_ = 0;
   std::uint64_t next_serial_ = 0;
-  std::int64_t last_idle_scan_ = -1;
   std::deque<Handle> retired_order_;  // ids given out before, newest last
   std::unordered_set<Handle> retired_;
 };

@@ -15,11 +15,11 @@
 
 namespace lawsearch::testing {
 
-namespace {
-
 namespace fs = std::filesystem;
 
-int RunToEnd(const std::vector<std::string>& args) {
+int RunLawsearch(const std::vector<std::string>& command_args) {
+  std::vector<std::string> args{LAWSEARCH_BINARY};
+  args.insert(args.end(), command_args.begin(), command_args.end());
   pid_t pid = ::fork();
   if (pid == 0) {
     std::vector<char*> argv;
@@ -35,16 +35,17 @@ int RunToEnd(const std::vector<std::string>& args) {
   return status;
 }
 
-}  // namespace
-
-ServerProcess::ServerProcess(const std::string& extra_settings, unsigned open_files) {
+ServerProcess::ServerProcess(const ServerSetup& setup) {
   static int counter = 0;
   dir_ = (fs::temp_directory_path() /
           ("lawsearch_e2e_" + std::to_string(::getpid()) + "_" + std::to_string(counter++)))
              .string();
   fs::remove_all(dir_);
-  if (RunToEnd({LAWSEARCH_BINARY, "demo", dir_}) != 0) return;
-  { std::ofstream(dir_ + "/settings.ini", std::ios::app) << extra_settings; }
+  std::vector<std::string> demo{"demo", dir_};
+  if (!setup.corpus_dir.empty()) demo.insert(demo.end(), {"--corpus", setup.corpus_dir});
+  if (RunLawsearch(demo) != 0) return;
+  { std::ofstream(dir_ + "/settings.ini", std::ios::app) << setup.extra_settings; }
+  if (setup.prepare && !setup.prepare(dir_)) return;
 
   // stderr goes to a file, which never fills up as a pipe would.
   std::string log_path = dir_ + "/serve.log";
@@ -54,8 +55,8 @@ ServerProcess::ServerProcess(const std::string& extra_settings, unsigned open_fi
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(log_fd, 2);
-    if (open_files != 0) {
-      struct rlimit limit {open_files, open_files};
+    if (setup.open_files != 0) {
+      struct rlimit limit {setup.open_files, setup.open_files};
       ::setrlimit(RLIMIT_NOFILE, &limit);
     }
     std::string settings = dir_ + "/settings.ini";

@@ -2,16 +2,31 @@
 // port of 127.0.0.1, for end-to-end tests.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace lawsearch::testing {
 
+// How the installation is made and served.
+struct ServerSetup {
+  std::string extra_settings;  // further "edn15name=value" lines for the settings file
+  unsigned open_files = 0;     // when not 0, the server's limit of open descriptors
+  std::string corpus_dir;      // when given, the libraries are this corpus instead of the sample
+  // Runs on the installation directory before the server starts; false stops there.
+  std::function<bool(const std::string& dir)> prepare;
+};
+
+// Runs the lawsearch binary with `args` to its end, its stderr dropped; the exit
+// status as from waitpid.
+int RunLawsearch(const std::vector<std::string>& args);
+
 class ServerProcess {
  public:
-  // `extra_settings`: further "edn15name=value" lines for the settings file;
-  // `open_files`: when not 0, the server's limit of open descriptors.
-  explicit ServerProcess(const std::string& extra_settings = "", unsigned open_files = 0);
+  explicit ServerProcess(const ServerSetup& setup);
+  explicit ServerProcess(const std::string& extra_settings = "", unsigned open_files = 0)
+      : ServerProcess(ServerSetup{extra_settings, open_files, {}, {}}) {}
   ~ServerProcess();  // SIGKILL when still running
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;

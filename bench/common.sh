@@ -1,0 +1,39 @@
+# Shell helpers of the load benchmarks (sourced by bench/*/run.sh).
+
+cpus() {  # the CPUs of a taskset list such as 0,1 or 2-5
+  local part
+  for part in ${1//,/ }; do
+    if [[ $part == *-* ]]; then seq "${part%-*}" "${part#*-}"; else echo "$part"; fi
+  done
+}
+# Stops the script when the server's and the load generator's cores overlap.
+check_cores() {  # SERVER_CORES CLIENT_CORES
+  if [ -n "$(comm -12 <(cpus "$1" | sort) <(cpus "$2" | sort))" ]; then
+    echo "SERVER_CORES=$1 and CLIENT_CORES=$2 overlap: the load generator would take the servers' time" >&2
+    exit 2
+  fi
+}
+free_port() {  # a port of 127.0.0.1 that nothing listens on
+  local p
+  while true; do
+    p=$((20000 + RANDOM % 40000))
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+  done
+}
+wait_port() {
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:$1/" && return 0
+    sleep 0.1
+  done
+  echo "server on port $1 did not start" >&2
+  return 1
+}
+cpu_ticks() {  # user + system clock ticks of the processes PIDS and their children
+  local total=0 p
+  for p in "$@" $(pgrep -P "$(echo "$@" | tr ' ' ',')" 2>/dev/null || true); do
+    [ -r "/proc/$p/stat" ] && total=$((total + $(awk '{print $14 + $15}' "/proc/$p/stat")))
+  done
+  echo "$total"
+}
+median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo=$1} {hi=$1} END {print lo "-" hi}'; }
