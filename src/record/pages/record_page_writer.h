@@ -1,0 +1,39 @@
+// The part both record pages share after their own script lines: the record's HTML
+// (citation anchor, library form, field table), the same-class and citation lists, the
+// anchor the page opens at, and the page itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "frame/context.h"
+#include "frame/extension.h"
+#include "record/pages/record_page_request.h"
+
+namespace lawsearch::record {
+
+struct RecordPageContent {
+  std::string_view template_name;
+  std::string_view library;  // the document's library
+  bool mend_title_quotes = false;
+  std::string gid_text;  // the record's Gid as the text reader read it
+  std::string text;      // the record's text or the reader's failure text
+  std::string script;    // the page's script lines so far
+};
+
+// Builds and writes the page of `content` for `request`.
+void WriteRecordPage(frame::SearchExtension& ext, frame::Context& ctx, const RecordPageRequest& request,
+                     RecordPageContent content);
+
+// The script lines of the record's English version and the link switch:
+// "var m_EGid=<gid>;" (a plain number, 0 without one) and "var m_ShowLink=true|false;".
+std::string EnglishAndLinkLines(const frame::EngineConnection& connection, std::string_view library,
+                                std::string_view gid_text, std::string_view show_link);
+
+// A script line "var <name>=<number>;".
+std::string NumberLine(std::string_view name, long long value);
+
+// A script line "var <name>="<value>";", the value escaped for a script string.
+std::string TextLine(std::string_view name, std::string_view value);
+
+}  // namespace lawsearch::record
