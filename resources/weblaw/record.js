@@ -226,7 +226,7 @@ var RT = (function () {
       while (dd.lastChild && dd.lastChild.nodeType === 3 && !dd.lastChild.nodeValue.replace(/[\s\u00a0]/g, "")) dd.removeChild(dd.lastChild);
       if (dd.lastChild && dd.lastChild.nodeType === 3) dd.lastChild.nodeValue = dd.lastChild.nodeValue.replace(/[\s\u00a0]+$/, "");
       while (dd.firstChild && (dd.firstChild.nodeName === "BR" || (dd.firstChild.nodeType === 3 && !dd.firstChild.nodeValue.trim()))) dd.removeChild(dd.firstChild);
-      if (!dd.textContent.trim()) dd.textContent = LX.missing;
+      if (!dd.textContent.trim()) continue;  // an empty field takes no room
       var wide = c.cell.getAttribute("colspan") === "2" || dd.textContent.length > 40;
       dl.appendChild(h("div", { class: "rt-field" + (wide ? " rt-wide" : "") }, h("dt", null, c.label), dd));
     }
@@ -467,7 +467,8 @@ var RT = (function () {
     var gid = number(LX.get("m_Gid", 0));
     var egid = number(LX.get("m_EGid", 0));
     var bar = h("div", { class: "rt-bar", role: "toolbar", "aria-label": "\u6587\u4ef6\u64cd\u4f5c" });
-    bar.appendChild(h("div", { class: "rt-bar-group" }, backLink()));
+    var back = backLink();
+    if (back) bar.appendChild(h("div", { class: "rt-bar-group" }, back));
     var hits = hitNavigator(text);
     if (hits) bar.appendChild(hits);
     if (long) bar.appendChild(jumpBox(text, articles));
