@@ -410,8 +410,9 @@ var RT = (function () {
       for (var j = 0; j < parts.articles.length; j++) nums.push(parts.articles[j].num);
       list.appendChild(h("li", null, articleRow(nums)));
     }
-    nav.appendChild(h("h2", null, "\u76ee\u5f55"));
-    nav.appendChild(list);
+    // Beside the text the contents stay open; above it (narrow screens) they start closed.
+    var fold = h("details", { open: !window.matchMedia("(max-width: 1100px)").matches }, h("summary", null, h("h2", null, "\u76ee\u5f55")), list);
+    nav.appendChild(fold);
     return nav;
   }
 
@@ -460,6 +461,81 @@ var RT = (function () {
       ul.appendChild(h("li", null, h("a", { href: recordUrl(String(r.lib || list.info.name), number(r.gid)) }, String(r.name || "\uff08\u65e0\u6807\u9898\uff09"))));
     }
     return h("section", { class: "rt-side-box", "aria-labelledby": "rt-same-h" }, h("h2", { id: "rt-same-h" }, "\u540c\u7c7b\u6587\u4ef6"), ul);
+  }
+
+  /* ---------- the other dated versions of a law ---------- */
+
+  // The importer keeps every dated version of a law as its own record with the same
+  // title (without a leading 中华人民共和国); the newest is 现行有效. The page finds them with
+  // a title search of its library, asked when the reader opens the list.
+  var kVersioned = { chl: 1, lar: 1 };
+  var kPrc = "\u4e2d\u534e\u4eba\u6c11\u5171\u548c\u56fd";
+
+  function titleKey(title) {
+    var t = String(title || "").replace(/^[\s\u3000]+|[\s\u3000]+$/g, "");
+    if (t.indexOf(kPrc) === 0) t = t.slice(kPrc.length);
+    return t.replace(/^[\s\u3000]+/, "");
+  }
+
+  // The script variables of a command's page, read from its script block.
+  function pageVariables(response, names) {
+    var charset = (/charset=([\w-]+)/i.exec(response.headers.get("content-type") || "") || [])[1] || "gbk";
+    return response.arrayBuffer().then(function (bytes) {
+      var html = new TextDecoder(charset).decode(bytes);
+      var start = html.indexOf("<script>\nvar m_ShowLibList");
+      if (start < 0) return null;
+      var block = html.slice(start + 9, html.indexOf("</script>", start));
+      var read = "return {" + names.map(function (n) { return n + ": typeof " + n + " === 'undefined' ? null : " + n; }).join(", ") + "};";
+      return new Function(block + "\n" + read)();
+    });
+  }
+
+  function versionRows(vars, key) {
+    var fields = vars && vars.m_LibFldList && vars.m_LibFldList[0];
+    var recs = vars && vars.m_LibRecList && vars.m_LibRecList[0] && vars.m_LibRecList[0][0];
+    var out = [];
+    if (!fields || !recs) return out;
+    var col = function (row, name) { var i = fields.indexOf(name); return i >= 0 && row[i] !== undefined ? String(row[i]) : ""; };
+    for (var i = 0; i < recs.length; i++) {
+      if (!recs[i] || titleKey(col(recs[i], "name")) !== key) continue;
+      out.push({ gid: col(recs[i], "gid"), title: col(recs[i], "name"), date: col(recs[i], "fdate"), validity: col(recs[i], "shixiao_id") });
+    }
+    out.sort(function (a, b) { return a.date < b.date ? 1 : a.date > b.date ? -1 : 0; });
+    return out;
+  }
+
+  function versionSection(title) {
+    var lib = currentLibrary();
+    var key = titleKey(title);
+    if (!kVersioned[lib] || !key) return null;
+    var gid = String(number(LX.get("m_Gid", 0)));
+    var body = h("div", { class: "rt-versions-body", "aria-live": "polite" }, h("p", { class: "lx-meta" }, "\u6b63\u5728\u67e5\u627e\u2026"));
+    var box = h("details", { class: "rt-side-box rt-versions" }, h("summary", null, h("h2", null, "\u672c\u6cd5\u7684\u5404\u4e2a\u7248\u672c")), body);
+    var asked = false;
+    box.addEventListener("toggle", function () {
+      if (!box.open || asked) return;
+      asked = true;
+      fetch(LX.commandUrl("ShowSearchResult", [["Db", lib], ["name", key], ["PageSize", 50]]), { credentials: "same-origin" })
+        .then(function (r) { return pageVariables(r, ["m_LibFldList", "m_LibRecList"]); })
+        .then(function (vars) {
+          var rows = versionRows(vars, key);
+          body.textContent = "";
+          if (rows.length < 2) { body.appendChild(h("p", { class: "lx-meta" }, "\u672c\u5e93\u53ea\u6536\u6709\u8fd9\u4e00\u4e2a\u7248\u672c\u3002")); return; }
+          var ul = h("ol", { class: "rt-list" });
+          for (var i = 0; i < rows.length; i++) {
+            var r = rows[i];
+            var when = (LX.formatDate(r.date) || LX.missing) + "\u7248";
+            var state = LX.codeText(lib, "shixiao_id", r.validity);
+            ul.appendChild(h("li", r.gid === gid ? { "aria-current": "page", class: "rt-current" } : null,
+              r.gid === gid ? h("strong", null, when) : h("a", { href: recordUrl(lib, r.gid) }, when),
+              state ? " " : null, state ? badge(state) : null,
+              r.gid === gid ? h("span", { class: "lx-meta" }, "\uff08\u672c\u9875\uff09") : null));
+          }
+          body.appendChild(ul);
+        })
+        .catch(function () { body.textContent = "\u6682\u65f6\u65e0\u6cd5\u53d6\u5f97\u5404\u4e2a\u7248\u672c\uff0c\u8bf7\u7a0d\u540e\u518d\u8bd5\u3002"; });
+    });
+    return box;
   }
 
   // The action bar: back, hits, jump box, export, print, English version.
@@ -524,7 +600,7 @@ var RT = (function () {
     var body = h("div", { class: "rt-body" + (long ? " rt-with-toc" : "") });
     if (long) body.appendChild(tableOfContents(text, law));
     body.appendChild(h("article", { class: "rt-doc", "aria-label": "\u6b63\u6587" }, text));
-    var side = h("aside", { class: "rt-side", "aria-label": "\u76f8\u5173\u6587\u4ef6" }, citationSection(), sameClassSection());
+    var side = h("aside", { class: "rt-side", "aria-label": "\u76f8\u5173\u6587\u4ef6" }, versionSection(title), citationSection(), sameClassSection());
     if (side.childNodes.length) body.appendChild(side);
     main.appendChild(body);
     LX.mount("", main);

@@ -40,6 +40,7 @@ for (const [width, viewport] of kWidths) {
     let tab;
     const step = async (name) => {
       assert.equal(await pageVar(tab.page, "m_ErrorInfo"), "", `${name}: the page reports an error`);
+      await tab.page.evaluate(() => window.scrollTo(0, 0));  // the shot starts at the top
       await keepScreenshot(tab.page, `record-journey-${name}-${width}`);
       await assertLayout(tab.page, `${name} at ${width} width`);
       assert.deepEqual(tab.errors, [], `${name}: script errors`);
@@ -117,6 +118,12 @@ for (const [width, viewport] of kWidths) {
       await box.fill("第一条");
       await box.press("Enter");
       assert.ok(await inView(page.locator(".rt-text a[name='1'] + .rt-copy")), "article 1 after the jump");
+      // The dated versions of the law: this one is among them and marked, or it is the only one.
+      const versions = page.locator(".rt-versions");
+      await versions.locator("summary").click();
+      await versions.locator("li, p:not(:has-text('正在查找'))").first().waitFor();
+      if (await versions.locator("li").count()) assert.equal(await versions.locator("li[aria-current=page]").count(), 1);
+      else assert.equal((await versions.locator("p").innerText()).trim(), "本库只收有这一个版本。");
       await step("cited-law");
     });
   });

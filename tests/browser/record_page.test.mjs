@@ -301,6 +301,43 @@ describe("record page", () => {
     }
   });
 
+  test("lists the other dated versions of the law with this one marked", async () => {
+    const { page, context, errors } = await openRecord(kWidths[0][1]);
+    try {
+      const rows = [
+        [0, kLawGid - 3, "中华人民共和国示例合同法", "", "2012.10.26", "", "02", "XA01", 0, 0],
+        [1, kLawGid + 9, "示例合同法实施条例", "", "2021.01.01", "", "01", "XC02", 0, 0],
+        [2, kLawGid, "中华人民共和国示例合同法", "", "2020.05.28", "", "01", "XA01", 0, 0],
+        [3, kLawGid - 7, "示例合同法", "", "1999.03.15", "", "02", "XA01", 0, 0],
+      ];
+      const script = ['var m_ShowLibList = new Array("chl", "chl", "中央法规", 120);', "var m_LibFldList=new Array(1);",
+        'm_LibFldList[0]=new Array("id","gid","name","fwzh","fdate","sdate","shixiao_id","xiaoli_id","hitcount");',
+        "var m_LibRecList=new Array(1);", "m_LibRecList[0]=new Array(1);", `m_LibRecList[0][0]=new Array(${rows.length});`,
+        ...rows.map((r, i) => `m_LibRecList[0][0][${i}] = new Array(${r.map((v) => JSON.stringify(v)).join(",")});`)].join("\r\n");
+      let asked = null;
+      await page.route((url) => url.search.startsWith("?ShowSearchResult"), (route) => {
+        asked = route.request().url();
+        return route.fulfill({ status: 200, contentType: "text/html; charset=utf-8", body: `<html><body><script>\n${script}\r\n</script>\n</body></html>` });
+      });
+      const box = page.locator(".rt-versions");
+      assert.equal(asked, null, "nothing is asked before the reader opens the list");
+      await box.locator("summary").click();
+      await box.locator("li").first().waitFor();
+      const sent = queryOf(asked);
+      assert.deepEqual([sent.get("Db"), decoded(sent.get("name"))], ["chl", "示例合同法"]);
+      // Newest first; the title that only begins the same way is no version.
+      assert.deepEqual(await box.locator("li").evaluateAll((items) => items.map((li) => li.innerText.replace(/\s+/g, " ").trim())),
+        ["2020年5月28日版 现行有效（本页）", "2012年10月26日版 已被修改", "1999年3月15日版 已被修改"]);
+      assert.equal(await box.locator("li[aria-current=page] a").count(), 0);
+      const other = queryOf(new URL(await box.locator("li a").first().getAttribute("href"), site.base).href);
+      assert.equal(other.get("Gid"), String(kLawGid - 3));
+      await assertLayout(page, "versions list");
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("the list page, a failure text and a record without articles", async () => {
     const { page, context, errors } = await openRecord(kWidths[1][1], {
       command: "ShowListText", selectId: 9, error: "要查询的记录不存在",
