@@ -591,7 +591,7 @@ var RT = (function () {
       h("h1", null, title || "\uff08\u65e0\u6807\u9898\uff09", " ", badge(validityOf(cells))),
       h("span", { class: "lx-meta" }, LX.libraryName(currentLibrary())));
     var english = parts.table && parts.table.querySelector("a[href*='DispEnglishContent']");
-    if (english) head.appendChild(h("p", { class: "rt-english" }, "\u82f1\u6587\u8bd1\u672c\uff1a", english));
+    if (english) head.appendChild(h("p", { class: "rt-subline" }, "\u82f1\u6587\u8bd1\u672c\uff1a", english));
     main.appendChild(head);
     var fields = fieldList(cells);
     if (fields) main.appendChild(fields);
@@ -600,7 +600,17 @@ var RT = (function () {
     var body = h("div", { class: "rt-body" + (long ? " rt-with-toc" : "") });
     if (long) body.appendChild(tableOfContents(text, law));
     body.appendChild(h("article", { class: "rt-doc", "aria-label": "\u6b63\u6587" }, text));
-    var side = h("aside", { class: "rt-side", "aria-label": "\u76f8\u5173\u6587\u4ef6" }, versionSection(title), citationSection(), sameClassSection());
+    var versions = versionSection(title);
+    if (versions) {
+      // From the title to the versions, which on a phone stand below the text.
+      head.appendChild(h("p", { class: "rt-subline" }, h("a", { href: "#rt-versions", onclick: function (e) {
+        e.preventDefault();
+        versions.open = true;
+        versions.scrollIntoView({ block: "start" });
+      } }, "\u67e5\u770b\u672c\u6cd5\u7684\u5404\u4e2a\u7248\u672c")));
+      versions.id = "rt-versions";
+    }
+    var side = h("aside", { class: "rt-side", "aria-label": "\u76f8\u5173\u6587\u4ef6" }, versions, citationSection(), sameClassSection());
     if (side.childNodes.length) body.appendChild(side);
     main.appendChild(body);
     LX.mount("", main);

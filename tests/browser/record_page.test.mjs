@@ -321,8 +321,9 @@ describe("record page", () => {
       });
       const box = page.locator(".rt-versions");
       assert.equal(asked, null, "nothing is asked before the reader opens the list");
-      await box.locator("summary").click();
+      await page.getByRole("link", { name: "查看本法的各个版本" }).click();
       await box.locator("li").first().waitFor();
+      assert.ok(await inView(box.locator("summary")), "the link leads to the list");
       const sent = queryOf(asked);
       assert.deepEqual([sent.get("Db"), decoded(sent.get("name"))], ["chl", "示例合同法"]);
       // Newest first; the title that only begins the same way is no version.
