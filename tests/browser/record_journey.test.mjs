@@ -8,7 +8,7 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { corpusDir, launchBrowser, startDemo } from "./support/server.mjs";
-import { kWidths, keepScreenshot, newTab, queryOf, decoded } from "./support/browse.mjs";
+import { kWidths, keepScreenshot, newTab, queryOf, decoded, follow, inView, pageVar } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
 let site;
@@ -22,17 +22,6 @@ before(async () => {
 after(async () => {
   if (browser) await browser.close();
   if (site) await site.stop();
-});
-
-const pageVar = (page, name) => page.evaluate((n) => window[n], name);
-
-async function follow(page, locator) {
-  await Promise.all([page.waitForNavigation(), locator.click()]);
-}
-
-const inView = (locator) => locator.evaluate((el) => {
-  const r = el.getBoundingClientRect();
-  return r.top >= 0 && r.bottom <= window.innerHeight;
 });
 
 for (const [width, viewport] of kWidths) {

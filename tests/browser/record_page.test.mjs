@@ -9,7 +9,7 @@ import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { artifacts, launchBrowser, startDemo } from "./support/server.mjs";
-import { kWidths, keepScreenshot, newTab, queryOf, decoded } from "./support/browse.mjs";
+import { kWidths, keepScreenshot, newTab, queryOf, decoded, inView } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -117,12 +117,6 @@ async function openRecord(viewport, options = {}) {
   await tab.page.locator(".rt-doc").waitFor();
   return tab;
 }
-
-// The record pages' own question: where did the window scroll to.
-const inView = (locator) => locator.evaluate((el) => {
-  const r = el.getBoundingClientRect();
-  return r.top >= 0 && r.bottom <= window.innerHeight;
-});
 
 describe("record page", () => {
   for (const [width, viewport] of kWidths) {
@@ -333,6 +327,17 @@ describe("record page", () => {
       const other = queryOf(new URL(await box.locator("li a").first().getAttribute("href"), site.base).href);
       assert.equal(other.get("Gid"), String(kLawGid - 3));
       await assertLayout(page, "versions list");
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a text that holds </script> stays text and the page still draws", async () => {
+    const { page, context, errors } = await openRecord(kWidths[0][1], { html: fieldTable() + "<p>见</script>附件一</p>" });
+    try {
+      assert.equal((await page.locator(".rt-text").innerText()).trim(), "见附件一");
+      assert.equal(await page.locator(".rt-field", { hasText: "发布部门" }).count(), 1);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

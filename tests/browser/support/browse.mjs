@@ -35,3 +35,19 @@ export function queryOf(url) {
 export function decoded(value) {
   return value === undefined ? undefined : unescape(value);
 }
+
+// A script variable of the page.
+export const pageVar = (page, name) => page.evaluate((n) => window[n], name);
+
+// Clicks the link and waits for the page it leads to.
+export async function follow(page, locator) {
+  await Promise.all([page.waitForNavigation(), locator.click()]);
+}
+
+// Whether the element lies wholly inside the window.
+export function inView(locator) {
+  return locator.evaluate((el) => {
+    const r = el.getBoundingClientRect();
+    return r.top >= 0 && r.bottom <= window.innerHeight;
+  });
+}
