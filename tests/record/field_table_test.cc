@@ -22,6 +22,7 @@ constexpr std::int32_t kMacau = 0x3F000001;         // aom
 constexpr std::int32_t kArticle = 0x14000001;       // art
 constexpr std::int32_t kInterpretation = 0x32000001;  // syitem
 constexpr std::int32_t kCase = 5001;                // fnln
+constexpr std::int32_t kGuide = 0x33000001;         // jin
 
 constexpr std::string_view kListFile =
     "var ListFields = {\n"
@@ -34,6 +35,9 @@ constexpr std::string_view kListFile =
     "lfbj: {\n"
     "fdep_id: [\n\"2\", \"国务院\"\n],\n"
     "sort_id: [\n\"009\", \"说明\",\n\"001\", \"草案\"\n],\n"
+    "},\n"
+    "jin: {\n"
+    "fcourt_id: [\n\"01\", \"合同实务\"\n],\n"
     "},\n"
     "fnl: {\n"
     "sort_id: [\n\"001\", \"刑事\",\n\"001002\", \"盗窃\"\n],\n"
@@ -65,7 +69,7 @@ std::size_t Count(std::string_view text, std::string_view piece) {
 class FieldTables : public search::testing::ResultEngine {
  protected:
   void SetUp() override {
-    Open({"chl", "eng", "scs", "lfbj", "aom", "art", "syitem", "fnln", "alf", "sylinklaw"});
+    Open({"chl", "eng", "scs", "lfbj", "aom", "art", "syitem", "fnln", "alf", "sylinklaw", "jin"});
     std::filesystem::create_directories(dir_.path() + "/weblaw/js");
     std::ofstream(dir_.path() + "/weblaw/js/ListFields.js", std::ios::binary) << kListFile;
   }
@@ -166,6 +170,13 @@ TEST_F(FieldTables, InterpretationItemsSpanTheRowWithTheirOwnLabels) {
   EXPECT_NE(html.find(">【法条内容】<br>本条规定了……"), std::string::npos) << html;
   EXPECT_EQ(html.find("<td width=\"50%\" >"), std::string::npos) << "every cell spans the row: " << html;
   EXPECT_EQ(Count(html, "<TR "), Count(html, "</TR>"));
+}
+
+TEST_F(FieldTables, PracticeGuidesHaveTheirOwnLabels) {
+  AppendFields("jin", {{"唯一标志", std::to_string(kGuide)}, {"NAME", "合同纠纷实务"}, {"SORT_ID", "01"}});
+  EXPECT_EQ(Table("jin", kGuide), std::string(kFieldTableOpen) + std::string(kRowA) +
+                                      Cell("实务指南", "合同纠纷实务", true) + "</TR>\r\n" + std::string(kRowB) +
+                                      Cell("实务类别", Link("jin", "fcourt_id", "01", "合同实务")) + "</TABLE>\r\n");
 }
 
 TEST(FieldCellCounters, NineHalfWidthCellsMakeFiveRowsTheLastOpen) {
