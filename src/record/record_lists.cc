@@ -51,13 +51,8 @@ const catalogue::FieldDescriptor* ClassField(const catalogue::FieldTable& fields
 // where the list is made, so that the value is the listed record's own.
 std::string ClassValue(const frame::EngineConnection& connection, std::string_view library, std::int32_t gid,
                        std::string_view code) {
-  std::string value =
-      catalogue::GidPrefixOf(library)
-          ? ReadFieldByGid(connection, gid, code)
-          : ReadFieldByQuery(connection, std::string(catalogue::kGidColumn) + "=" + std::to_string(gid), library,
-                             code);
-  if (value == kReadFailed) value.clear();
-  return value;
+  if (catalogue::GidPrefixOf(library)) return ReadFieldByGid(connection, gid, code);
+  return ReadFieldByQuery(connection, std::string(catalogue::kGidColumn) + "=" + std::to_string(gid), library, code);
 }
 
 std::string InfoLine(std::string_view variable, std::string_view library, const engine::ResultInfo& info,
