@@ -52,16 +52,9 @@ var RT = (function () {
 
   /* ---------- commands that are not built yet ---------- */
 
-  // A command this installation does not know answers "未知的命令"; asked once per page.
-  var known = {};
-  function commandKnown(command) {
-    if (!known[command]) {
-      known[command] = fetch(LX.commandUrl(command), { method: "GET", credentials: "same-origin" })
-        .then(function (r) { return r.text().then(function (t) { return !(r.status === 400 && t.indexOf("\u672a\u77e5\u7684\u547d\u4ee4") >= 0); }); })
-        .catch(function () { return true; });  // unreachable: let the browser say so
-    }
-    return known[command];
-  }
+  // Commands the links of this page lead to that the server does not offer yet; a link
+  // to one says so in the page. An entry leaves this table when its command is built.
+  var kPending = { ExportDocument: 1, ShowPrintRecordText: 1, ShowSlcResult: 1 };
 
   function notice(text) {
     var box = LX.byId("rt-notice");
@@ -78,11 +71,8 @@ var RT = (function () {
 
   // Goes to `url` of `command`, or says in the page that the command is not offered yet.
   function go(url, command, what) {
-    if (!command) { window.location.href = url; return; }
-    commandKnown(command).then(function (ok) {
-      if (ok) window.location.href = url;
-      else missingNotice(what);
-    });
+    if (command && kPending[command]) missingNotice(what);
+    else window.location.href = url;
   }
 
   // A link to a command that may not be built yet: a real link, checked on click.
@@ -477,9 +467,7 @@ var RT = (function () {
     var gid = number(LX.get("m_Gid", 0));
     var egid = number(LX.get("m_EGid", 0));
     var bar = h("div", { class: "rt-bar", role: "toolbar", "aria-label": "\u6587\u4ef6\u64cd\u4f5c" });
-    var group = h("div", { class: "rt-bar-group" });
-    group.appendChild(backLink());
-    bar.appendChild(group);
+    bar.appendChild(h("div", { class: "rt-bar-group" }, backLink()));
     var hits = hitNavigator(text);
     if (hits) bar.appendChild(hits);
     if (long) bar.appendChild(jumpBox(text, articles));
@@ -525,6 +513,8 @@ var RT = (function () {
     var head = h("div", { class: "rt-head" },
       h("h1", null, title || "\uff08\u65e0\u6807\u9898\uff09", " ", badge(validityOf(cells))),
       h("span", { class: "lx-meta" }, LX.libraryName(currentLibrary())));
+    var english = parts.table && parts.table.querySelector("a[href*='DispEnglishContent']");
+    if (english) head.appendChild(h("p", { class: "rt-english" }, "\u82f1\u6587\u8bd1\u672c\uff1a", english));
     main.appendChild(head);
     var fields = fieldList(cells);
     if (fields) main.appendChild(fields);
