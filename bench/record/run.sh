@@ -25,11 +25,7 @@ if [ ! -d "$corpus" ]; then
   exit 2
 fi
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DLAWSEARCH_BENCH=ON -DLAWSEARCH_TESTS=OFF \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g -DNDEBUG" >/dev/null
-fi
-ninja -C "$build" lawsearch record_bench >/dev/null
+bench_build "$root" "$build" lawsearch record_bench
 lawsearch="$build/src/cli/lawsearch"
 
 # One run at a time: two would share the pinned cores (the search benchmark uses it too).
@@ -47,11 +43,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "making the corpus installation from $corpus ..." >&2
-"$lawsearch" demo --corpus "$corpus" "$work/install" 2>"$work/import.log" >/dev/null || {
-  cat "$work/import.log" >&2
-  exit 1
-}
+corpus_installation "$lawsearch" "$corpus" "$work/install" "$work/import.log" || exit 1
 settings="$work/install/settings.ini"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 

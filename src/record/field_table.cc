@@ -1,5 +1,6 @@
 #include "record/field_table.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "catalogue/catalogue.h"

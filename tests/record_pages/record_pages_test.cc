@@ -213,6 +213,10 @@ TEST_F(RecordPages, BadInput) {
   for (std::string id : {"2", "99", "4294967295"}) {
     EXPECT_EQ(Answer(ShowListText, "Id=" + id + "&PreSelectId=" + list), "m_ErrorInfo=\"要查询的记录不存在\"") << id;
   }
+  // A library that is no table: the search fails and says so in the record's place.
+  testing::Page no_table = Run(ShowListText, "Lib=..%2F..%2Fetc&Gid=1");
+  EXPECT_TRUE(Has(no_table.record, "m_ErrorInfo=\"查询失败")) << no_table.whole;
+  EXPECT_TRUE(Has(no_table.script, "var m_Lib=\"../../etc\";\r\n")) << no_table.script;
   EXPECT_EQ(engine_.open_results(), open_before + 2);  // the test's own sets only
 }
 

@@ -1,5 +1,6 @@
 #include "record/pages/record_page_writer.h"
 
+#include "catalogue/library_list.h"
 #include "frame/page_script.h"
 #include "frame/page_template.h"
 #include "frame/text_routines.h"
@@ -19,10 +20,20 @@ std::string TextLine(std::string_view name, std::string_view value) {
   return "var " + std::string(name) + "=" + frame::QuotedScriptString(value) + ";\r\n";
 }
 
-std::string EnglishAndLinkLines(const frame::EngineConnection& connection, std::string_view library,
-                                std::string_view gid_text, std::string_view show_link) {
-  const std::string english = search::EnglishVersionGid(connection, library, search::GidLiteral(gid_text));
-  return "var m_EGid=" + english + ";\r\nvar m_ShowLink=" + (show_link == "yes" ? "true" : "false") + ";\r\n";
+std::string OriginListLines(const RecordPageRequest& request, std::int32_t page_size, std::int32_t records) {
+  return NumberLine("m_CurPage", request.page) + NumberLine("m_CurPageSize", page_size) +
+         NumberLine("m_SelectId", request.pre_select_id) + NumberLine("m_AllRecNum", records);
+}
+
+std::string PrepareRecordText(const frame::SearchExtension& ext, std::string_view library,
+                              std::string_view english_text_library, std::string_view show_link, RecordText* read) {
+  UseStandInText(ext.m_engine, read->gid, &read->text);
+  AppendEnglishText(ext.m_engine, english_text_library, read->gid, &read->text);
+  InsertLineBreaks(&read->text);
+  AppendCompScript(ext.m_engine, library, read->gid, &read->text);
+  const std::string english = search::EnglishVersionGid(ext.m_engine, library, search::GidLiteral(read->gid));
+  return catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter()) + "var m_EGid=" + english +
+         ";\r\nvar m_ShowLink=" + (show_link == "yes" ? "true" : "false") + ";\r\n";
 }
 
 void WriteRecordPage(frame::SearchExtension& ext, frame::Context& ctx, const RecordPageRequest& request,

@@ -3,12 +3,14 @@
 // anchor the page opens at, and the page itself.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "frame/context.h"
 #include "frame/extension.h"
 #include "record/pages/record_page_request.h"
+#include "record/text_reader.h"
 
 namespace lawsearch::record {
 
@@ -25,10 +27,17 @@ struct RecordPageContent {
 void WriteRecordPage(frame::SearchExtension& ext, frame::Context& ctx, const RecordPageRequest& request,
                      RecordPageContent content);
 
-// The script lines of the record's English version and the link switch:
-// "var m_EGid=<gid>;" (a plain number, 0 without one) and "var m_ShowLink=true|false;".
-std::string EnglishAndLinkLines(const frame::EngineConnection& connection, std::string_view library,
-                                std::string_view gid_text, std::string_view show_link);
+// The record's text as the page shows it before the citation anchor: the stand-in text of
+// record 17010, hkd's English text (when `english_text_library` is hkd), line breaks of a
+// plain text and comp's script. Returns the first script lines: the library list, the
+// English version of the record ("var m_EGid=<gid>;", a plain number, 0 without one) and
+// the link switch ("var m_ShowLink=true|false;").
+std::string PrepareRecordText(const frame::SearchExtension& ext, std::string_view library,
+                              std::string_view english_text_library, std::string_view show_link, RecordText* read);
+
+// The lines of the list the user came from: m_CurPage, m_CurPageSize (`page_size`),
+// m_SelectId and m_AllRecNum (the records of the set the text was read from).
+std::string OriginListLines(const RecordPageRequest& request, std::int32_t page_size, std::int32_t records);
 
 // A script line "var <name>=<number>;".
 std::string NumberLine(std::string_view name, long long value);

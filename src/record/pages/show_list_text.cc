@@ -2,12 +2,10 @@
 // and library; the text is read by its Gid, without keyword marks.
 #include "admin/client_check.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/library_list.h"
 #include "catalogue/pages/page_lines.h"
 #include "frame/page_script.h"
 #include "frame/text_routines.h"
 #include "record/field_readers.h"
-#include "record/pages/record_html.h"
 #include "record/pages/record_page_request.h"
 #include "record/pages/record_page_writer.h"
 #include "record/pages/record_pages.h"
@@ -65,23 +63,14 @@ void ShowListText(frame::SearchExtension& ext, frame::Context& ctx, std::string_
   }
 
   RecordText read = ReadRecordText(ext, lib, request.id, frame::DigitsToInt(gid), 0);
-  UseStandInText(ext.m_engine, read.gid, &read.text);
-  AppendEnglishText(ext.m_engine, request.db, read.gid, &read.text);
-  InsertLineBreaks(&read.text);
-  std::string script = EnglishAndLinkLines(ext.m_engine, lib, read.gid, request.show_link);
-  AppendCompScript(ext.m_engine, lib, read.gid, &read.text);
-
-  script.insert(0, catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter()));
+  std::string script = PrepareRecordText(ext, lib, request.db, request.show_link, &read);
   script += TextLine("m_Gid", read.gid);
   script += TextLine("m_Lib", lib);
   script += TextLine("m_Id", std::to_string(request.id));
   script += TextLine("m_Tiao", request.htm_tiao);
   script += catalogue::CurrentLibraryLine(request.db);
   script += "m_ListID=" + frame::QuotedScriptString(list_id) + ";\r\n";
-  script += NumberLine("m_CurPage", request.page);
-  script += NumberLine("m_CurPageSize", request.page_size);
-  script += NumberLine("m_SelectId", request.pre_select_id);
-  script += NumberLine("m_AllRecNum", read.records);
+  script += OriginListLines(request, request.page_size, read.records);
   WriteRecordPage(ext, ctx, request,
                   {.template_name = "ShowListText.asp",
                    .library = lib,

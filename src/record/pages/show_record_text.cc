@@ -3,10 +3,8 @@
 
 #include "admin/client_check.h"
 #include "catalogue/catalogue.h"
-#include "catalogue/library_list.h"
 #include "catalogue/pages/page_lines.h"
 #include "frame/text_routines.h"
-#include "record/pages/record_html.h"
 #include "record/pages/record_page_request.h"
 #include "record/pages/record_page_writer.h"
 #include "record/pages/record_pages.h"
@@ -30,21 +28,12 @@ void ShowRecordText(frame::SearchExtension& ext, frame::Context& ctx, std::strin
   const std::string db = request.db.empty() ? catalogue::LibraryFromGid(static_cast<std::uint32_t>(gid)) : request.db;
 
   RecordText read = ReadRecordText(ext, db, request.id, gid, select_id);
-  UseStandInText(ext.m_engine, read.gid, &read.text);
-  AppendEnglishText(ext.m_engine, db, read.gid, &read.text);
-  InsertLineBreaks(&read.text);
-  std::string script = EnglishAndLinkLines(ext.m_engine, db, read.gid, request.show_link);
-  AppendCompScript(ext.m_engine, db, read.gid, &read.text);
-
-  script.insert(0, catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter()));
+  std::string script = PrepareRecordText(ext, db, db, request.show_link, &read);
   script += TextLine("m_Gid", read.gid);
   script += TextLine("m_Id", std::to_string(request.id));
   script += TextLine("m_Tiao", request.htm_tiao);
   script += catalogue::CurrentLibraryLine(db);
-  script += NumberLine("m_CurPage", request.page);
-  script += NumberLine("m_CurPageSize", std::max(request.page_size, kMinEchoedPageSize));
-  script += NumberLine("m_SelectId", request.pre_select_id);
-  script += NumberLine("m_AllRecNum", read.records);
+  script += OriginListLines(request, std::max(request.page_size, kMinEchoedPageSize), read.records);
   if (!request.orderby.empty()) {
     script += NumberLine("m_OrderById", frame::LeadingInt(request.orderby));
     script += NumberLine("m_SubSelectId", request.sub_select_id);
