@@ -1,20 +1,11 @@
-// Record ids as page scripts write them: unquoted, so only as a plain number.
+// The result pages' name for the script-number form of a Gid, which lives in text/.
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
+#include "text/gid_literal.h"
 
 namespace lawsearch::search {
 
-// A stored Gid (唯一标志) as a script number: a decimal 32-bit value (signed or
-// unsigned, blanks around it allowed) in its plain form, without leading zeros; "0" for
-// anything else (an empty or failed read, text, a fraction, an overflowing number), so
-// that no stored value can break the page script.
-std::string GidLiteral(std::string_view stored);
-
-// The 32 bits of a GidLiteral, as the record readers take a Gid (an unsigned value above
-// INT32_MAX as its two's complement).
-std::int32_t GidValue(std::string_view literal);
+using text::GidLiteral;
+using text::GidValue;
 
 }  // namespace lawsearch::search

@@ -1,11 +1,11 @@
-#include "search/gid_literal.h"
+#include "text/gid_literal.h"
 
 #include <charconv>
 #include <cstdint>
 
 #include "text/trim.h"
 
-namespace lawsearch::search {
+namespace lawsearch::text {
 namespace {
 
 // The value of a decimal number that fits 32 bits, signed or unsigned; 0 for anything
@@ -22,10 +22,10 @@ std::int64_t Decimal32(std::string_view text) {
 
 }  // namespace
 
-std::string GidLiteral(std::string_view stored) { return std::to_string(Decimal32(text::TrimBlanks(stored))); }
+std::string GidLiteral(std::string_view stored) { return std::to_string(Decimal32(TrimBlanks(stored))); }
 
 std::int32_t GidValue(std::string_view literal) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(Decimal32(literal)));
 }
 
-}  // namespace lawsearch::search
+}  // namespace lawsearch::text
