@@ -37,3 +37,21 @@ cpu_ticks() {  # user + system clock ticks of the processes PIDS and their child
 }
 median() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 {lo=$1} {hi=$1} END {print lo "-" hi}'; }
+# Builds TARGETS optimised (-O2 -g) into BUILD, configuring it first when needed.
+bench_build() {  # ROOT BUILD TARGET...
+  local root=$1 build=$2
+  shift 2
+  if [ ! -f "$build/build.ninja" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DLAWSEARCH_BENCH=ON -DLAWSEARCH_TESTS=OFF \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g -DNDEBUG" >/dev/null
+  fi
+  ninja -C "$build" "$@" >/dev/null
+}
+# Makes a fresh installation in DIR from the corpus; the import's log goes to LOG.
+corpus_installation() {  # LAWSEARCH CORPUS DIR LOG
+  echo "making the corpus installation from $2 ..." >&2
+  "$1" demo --corpus "$2" "$3" 2>"$4" >/dev/null || {
+    cat "$4" >&2
+    return 1
+  }
+}

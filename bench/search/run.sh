@@ -27,11 +27,7 @@ if [ ! -d "$corpus" ]; then
 fi
 
 bash scripts/install-deps.sh
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DLAWSEARCH_BENCH=ON -DLAWSEARCH_TESTS=OFF \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -g -DNDEBUG" >/dev/null
-fi
-ninja -C "$build" lawsearch search_bench >/dev/null
+bench_build "$root" "$build" lawsearch search_bench
 lawsearch="$build/src/cli/lawsearch"
 
 # One run at a time: two would share the pinned cores.
@@ -49,11 +45,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-echo "making the corpus installation from $corpus ..." >&2
-"$lawsearch" demo --corpus "$corpus" "$work/install" 2>"$work/import.log" >/dev/null || {
-  cat "$work/import.log" >&2
-  exit 1
-}
+corpus_installation "$lawsearch" "$corpus" "$work/install" "$work/import.log" || exit 1
 settings="$work/install/settings.ini"
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 

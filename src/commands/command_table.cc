@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "record/pages/record_pages.h"
 #include "search/pages/count_pages.h"
 #include "search/pages/result_pages.h"
 #include "search/pages/search_form_page.h"
@@ -28,6 +29,8 @@ const std::vector<Command>& Commands() {
       Raw<&search::ShowCaseSearchResult>("ShowCaseSearchResult"),
       Raw<&search::LibInfoInMultiResult>("LibInfoInMultiResult"),
       Raw<&search::NavInComplex>("NavInComplex"),
+      Raw<&record::ShowRecordText>("ShowRecordText"),
+      Raw<&record::ShowListText>("ShowListText"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -128,6 +129,26 @@ std::string BuildPage(const std::string& path, std::string_view script, std::str
   for (std::size_t at; (at = page.find(marker, from)) != std::string::npos; from = at + marker.size()) {
     out.append(page, from, at - from);
     out += replacement;
+  }
+  out.append(page, from, std::string::npos);
+  return out;
+}
+
+std::string BuildRecordPage(const std::string& path, std::string_view script, std::string_view record_html) {
+  const std::string page = LoadTemplate(path);
+  const std::string wrapped = "<script>\n" + std::string(script) + "</script>\n";
+  std::string out;
+  out.reserve(page.size() + wrapped.size() + record_html.size());
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at_script = page.find(kScriptMarker, from);
+    const std::size_t at_record = page.find(kRecordMarker, from);
+    const std::size_t at = std::min(at_script, at_record);
+    if (at == std::string::npos) break;
+    out.append(page, from, at - from);
+    const bool is_script = at == at_script;
+    out += is_script ? std::string_view(wrapped) : record_html;
+    from = at + (is_script ? kScriptMarker : kRecordMarker).size();
   }
   out.append(page, from, std::string::npos);
   return out;

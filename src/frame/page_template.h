@@ -39,4 +39,9 @@ bool LoadHtmlResource(std::string* out, int number);
 std::string BuildPage(const std::string& path, std::string_view script, std::string_view marker,
                       bool wrap);
 
+// A record page: the template at `path` with every script marker replaced by `script`
+// wrapped in "<script>\n" ... "</script>\n" and every record marker by `record_html`,
+// in one pass over the template, so that a marker inside either inserted text stays text.
+std::string BuildRecordPage(const std::string& path, std::string_view script, std::string_view record_html);
+
 }  // namespace lawsearch::frame

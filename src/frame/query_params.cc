@@ -87,4 +87,20 @@ std::string GetQueryParam(std::string_view name, std::string_view query) {
   return std::string(value.substr(0, value.find('&')));
 }
 
+std::string GetWholeQueryParam(std::string_view name, std::string_view query) {
+  if (name.empty() || query.empty()) return {};
+  std::string key(name);
+  key.push_back('=');
+  for (std::size_t at = 0; at < query.size();) {
+    if (query.substr(at).starts_with(key)) {
+      std::string_view value = query.substr(at + key.size());
+      return std::string(value.substr(0, value.find('&')));
+    }
+    std::size_t next = query.find('&', at);
+    if (next == std::string_view::npos) break;
+    at = next + 1;
+  }
+  return {};
+}
+
 }  // namespace lawsearch::frame

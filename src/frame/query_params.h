@@ -34,4 +34,9 @@ std::uint16_t HexValue(std::string_view text, int n);
 // Empty when absent, when the value is empty, or when `name` or `query` is empty.
 std::string GetQueryParam(std::string_view name, std::string_view query);
 
+// As GetQueryParam, but `name` matches only as a whole parameter name: at the start of
+// `query` or right after an "&" ("Id" does not match in "PreSelectId=", "Gid" not in
+// "CGid="). The first such match counts.
+std::string GetWholeQueryParam(std::string_view name, std::string_view query);
+
 }  // namespace lawsearch::frame

@@ -41,9 +41,13 @@ std::string MaskAfter(std::string_view text, std::string_view label) {
 
 }  // namespace
 
-void MaskIdNumbers(std::string* text) {
+void RepairTitleQuotes(std::string* text) {
   *text = text::ReplaceAll(*text, "<p align=''center''><font class=''MTitle''>",
                            "<p align='center'><font class='MTitle'>");
+}
+
+void MaskIdNumbers(std::string* text) {
+  RepairTitleQuotes(text);
   static const std::string kSpaces36 = WideSpaces(36), kSpaces16 = WideSpaces(16);
   *text = text::ReplaceAll(*text, kSpaces36, kSpaces16);
   *text = text::ReplaceAll(*text, "<div　", "<div ");

@@ -11,4 +11,7 @@ namespace lawsearch::record {
 // letter after the digits, such as a final X, stays). Labels match whole characters only.
 void MaskIdNumbers(std::string* text);
 
+// The first of those repairs alone: the title paragraph's doubled quotes become single.
+void RepairTitleQuotes(std::string* text);
+
 }  // namespace lawsearch::record

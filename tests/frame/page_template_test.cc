@@ -61,6 +61,14 @@ TEST_F(TemplateDir, EveryMarkerIsReplacedAndWrapped) {
             "A<!scriptcontent>B<!scriptcontent>CR");
 }
 
+// Neither inserted text is searched for the other marker.
+TEST_F(TemplateDir, RecordPageFillsBothMarkersInOnePass) {
+  std::string path = Write("r.asp", "A<!recordtext>B<!scriptcontent>C<!recordtext>");
+  EXPECT_EQ(BuildRecordPage(path, "t=\"<!recordtext>\";", "R<!scriptcontent>"),
+            "AR<!scriptcontent>B<script>\nt=\"<!recordtext>\";</script>\nCR<!scriptcontent>");
+  EXPECT_EQ(BuildRecordPage(Write("plain.asp", "<html></html>"), "s", "r"), "<html></html>");
+}
+
 TEST_F(TemplateDir, TemplateWithoutMarkerIgnoresTheScript) {
   std::string path = Write("webnav.asp", "<html></html>");
   EXPECT_EQ(BuildPage(path, "var a=1;\r\n", kScriptMarker, true), "<html></html>");

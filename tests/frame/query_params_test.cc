@@ -86,6 +86,31 @@ TEST(GetQueryParam, Table) {
   }
 }
 
+TEST(GetWholeQueryParam, OnlyWholeNames) {
+  struct ParamCase {
+    const char* name;
+    const char* query;
+    const char* expected;
+  };
+  const ParamCase cases[] = {
+      {"Id", "PreSelectId=7&Id=2", "2"},
+      {"Id", "PreSelectId=7", ""},
+      {"Gid", "CGid=9&Gid=1", "1"},
+      {"Gid", "Gid=1&CGid=9", "1"},
+      {"Gid", "Gid=&Gid=4", ""},  // the first one counts
+      {"Db", "x=SubDb=y&Db=chl", "chl"},  // not inside a value either
+      {"Db", "Db=chl", "chl"},
+      {"Db", "&Db=chl", "chl"},
+      {"Db", "db=chl", ""},
+      {"", "Db=chl", ""},
+      {"Db", "", ""},
+      {"q", "q=a=b&c", "a=b"},
+  };
+  for (const ParamCase& c : cases) {
+    EXPECT_EQ(GetWholeQueryParam(c.name, c.query), c.expected) << c.name << " in " << c.query;
+  }
+}
+
 TEST(GetQueryParam, LongPostedQuery) {
   // A 32 KiB query as a POST form brings: the last parameter is still found.
   std::string query;
