@@ -1,5 +1,7 @@
 #include "query/query_memory.h"
 
+#include <cstring>
+
 #include "frame/extension.h"
 #include "frame/query_params.h"
 #include "text/find.h"
@@ -23,6 +25,15 @@ std::string ReadEntry(const std::string& memory, std::string_view id) {
   return DecodeStored(frame::GetQueryParam(std::string(kKeyPrefix).append(id), memory));
 }
 
+// Whether the memory holds an entry stored under `key` ("PreSelectId<id>="). Entries
+// begin with "&", which no stored text holds and no GBK character contains, so a byte
+// search for "&" + key finds exactly the entries; memmem skips through the megabyte the
+// memory may hold several times faster than a character-by-character find.
+bool HoldsEntry(const std::string& memory, std::string_view key) {
+  const std::string entry = std::string("&").append(key);
+  return memmem(memory.data(), memory.size(), entry.data(), entry.size()) != nullptr;
+}
+
 }  // namespace
 
 QueryMemory QueryMemoryOf(frame::SearchExtension& ext) {
@@ -39,7 +50,7 @@ std::string RememberQuery(QueryMemory memory, std::string_view query, std::strin
 
   // Only the key followed by "=" is cut, so PreSelectId550= survives storing id 55.
   const std::string key = std::string(kKeyPrefix).append(select_id).append("=");
-  if (memory.text.find(key) != std::string::npos) memory.text = text::ReplaceAll(memory.text, key, "");
+  if (HoldsEntry(memory.text, key)) memory.text = text::ReplaceAll(memory.text, key, "");
   if (memory.text.size() > kQueryMemoryLimit) memory.text.clear();
   memory.text.append("&").append(key).append(EncodeStored(result));
   return result;

@@ -1,7 +1,6 @@
 #include "record/field_table.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "catalogue/catalogue.h"
 #include "engine/result_guard.h"
@@ -10,7 +9,7 @@
 #include "record/field_table_cells.h"
 #include "record/related_links.h"
 #include "record/value_renderers.h"
-#include "text/trim.h"
+#include "text/gid_literal.h"
 
 namespace lawsearch::record {
 namespace {
@@ -29,24 +28,14 @@ std::string ReadTextCell(engine::Engine& engine, engine::Handle result, std::str
   }
 }
 
-// A stored Gid as a plain decimal 32-bit number; empty for anything else, so that it can
-// stand unquoted in a search expression or a page script.
-std::string PlainGid(std::string_view stored) {
-  stored = text::TrimBlanks(stored);
-  std::int64_t value = 0;
-  const char* end = stored.data() + stored.size();
-  auto [at, error] = std::from_chars(stored.data(), end, value);
-  if (stored.empty() || error != std::errc() || at != end) return {};
-  if (value < INT32_MIN || value > static_cast<std::int64_t>(UINT32_MAX)) return {};
-  return std::to_string(value);
-}
-
 // The link to the English version of a national law, "" when it has none.
 std::string EnglishLink(const frame::EngineConnection& connection, std::string_view gid_text) {
-  const std::string gid = PlainGid(gid_text);
-  if (gid.empty()) return {};
-  const std::string english = PlainGid(ReadFieldByQuery(connection, "中文标志=" + gid, "eng", "gid"));
-  if (english.empty() || english == "0") return {};
+  // Both Gids stand unquoted (in the search and in the link): plain numbers only, and
+  // GidLiteral's "0" for anything else means no link.
+  const std::string gid = text::GidLiteral(gid_text);
+  if (gid == "0") return {};
+  const std::string english = text::GidLiteral(ReadFieldByQuery(connection, "中文标志=" + gid, "eng", "gid"));
+  if (english == "0") return {};
   const std::string title = ReadFieldByQuery(connection, "唯一标志=" + english, "eng", "name");
   return "<br>【英文译本】<a href=\"javascript:DispEnglishContent(" + english + ");\">" + title + "</a>";
 }
