@@ -35,7 +35,7 @@ var RT = (function () {
   }
 
   // The related material of an article: {url} or {missing: what is not offered yet}.
-  function relatedTarget(gid, tiao, group, sub) {
+  function relatedTarget(gid, tiao, group) {
     var lib = kGroups[number(group)];
     if (!lib) return { missing: "这类相关资料" };
     if (!kSlcGroups[number(group)]) return { missing: "引用本条的文件列表" };
@@ -90,8 +90,10 @@ var RT = (function () {
 
   function SLC(gid, tiao) { window.location.href = articleUrl(gid, tiao); }
 
-  function SFLC2(gid, tiao, group, sub) {
-    var t = relatedTarget(gid, tiao, group, sub);
+  // (law Gid, article, group, subgroup); the subgroup only divides group 1, whose lists
+  // have no command yet.
+  function SFLC2(gid, tiao, group) {
+    var t = relatedTarget(gid, tiao, group);
     if (t.missing) missingNotice(t.missing);
     else go(t.url, t.command, "条文相关资料");
   }
@@ -139,12 +141,12 @@ var RT = (function () {
 
   /* ---------- article numbers ---------- */
 
-  var kDigits = { "\u96f6": 0, "\u3007": 0, "\u4e00": 1, "\u4e8c": 2, "\u4e24": 2, "\u4e09": 3, "\u56db": 4, "\u4e94": 5, "\u516d": 6, "\u4e03": 7, "\u516b": 8, "\u4e5d": 9 };
-  var kUnits = { "\u5341": 10, "\u767e": 100, "\u5343": 1000 };
+  var kDigits = { "零": 0, "〇": 0, "一": 1, "二": 2, "两": 2, "三": 3, "四": 4, "五": 5, "六": 6, "七": 7, "八": 8, "九": 9 };
+  var kUnits = { "十": 10, "百": 100, "千": 1000 };
 
   // "第一百二十三条", "123", "一百二十三", "第12条" -> 123; 0 when it is none.
   function articleNumber(text) {
-    var s = String(text || "").replace(/\s+/g, "").replace(/^\u7b2c/, "").replace(/\u6761$/, "");
+    var s = String(text || "").replace(/\s+/g, "").replace(/^第/, "").replace(/条$/, "");
     s = s.replace(/[\uff10-\uff19]/g, function (c) { return String.fromCharCode(c.charCodeAt(0) - 0xfee0); });
     if (/^\d+$/.test(s)) return Number(s);
     if (!s) return 0;
@@ -181,17 +183,17 @@ var RT = (function () {
     if (!table) return out;
     var cells = table.querySelectorAll("td");
     for (var i = 0; i < cells.length; i++) {
-      var m = /^\s*\u3010([^\u3011]*)\u3011/.exec(cells[i].textContent);
+      var m = /^\s*【([^】]*)】/.exec(cells[i].textContent);
       if (m) out.push({ label: m[1].replace(/[\s\u3000]/g, ""), cell: cells[i] });
     }
     return out;
   }
 
   function cellValue(cell) {
-    return cell.textContent.replace(/^\s*\u3010[^\u3011]*\u3011/, "").split("\u3010\u82f1\u6587\u8bd1\u672c\u3011")[0].replace(/\u00a0/g, " ").trim();
+    return cell.textContent.replace(/^\s*【[^】]*】/, "").split("【英文译本】")[0].replace(/\u00a0/g, " ").trim();
   }
 
-  var kTitleLabels = { "\u6cd5\u89c4\u6807\u9898": 1, "\u6848\u4f8b\u6807\u9898": 1, "\u6807\u9898": 1, "\u91ca\u4e49\u6807\u9898": 1, "\u5b9e\u52a1\u6307\u5357": 1, "\u6587\u7ae0\u6807\u9898": 1 };
+  var kTitleLabels = { "法规标题": 1, "案例标题": 1, "标题": 1, "释义标题": 1, "实务指南": 1, "文章标题": 1 };
 
   function titleOf(cells, text) {
     for (var i = 0; i < cells.length; i++) if (kTitleLabels[cells[i].label]) return cellValue(cells[i].cell);
@@ -200,7 +202,7 @@ var RT = (function () {
   }
 
   function validityOf(cells) {
-    for (var i = 0; i < cells.length; i++) if (cells[i].label === "\u65f6\u6548\u6027") return cellValue(cells[i].cell);
+    for (var i = 0; i < cells.length; i++) if (cells[i].label === "时效性") return cellValue(cells[i].cell);
     return "";
   }
 
@@ -210,14 +212,14 @@ var RT = (function () {
     var dl = h("dl", { class: "rt-fields" });
     for (var i = 0; i < cells.length; i++) {
       var c = cells[i];
-      if (kTitleLabels[c.label] || c.label === "\u5168\u6587") continue;
+      if (kTitleLabels[c.label] || c.label === "全文") continue;
       var dd = h("dd");
       var nodes = Array.prototype.slice.call(c.cell.childNodes);
       var labelDone = false;
       for (var k = 0; k < nodes.length; k++) {
         var n = nodes[k];
         if (!labelDone && n.nodeType === 3) {
-          var rest = n.nodeValue.replace(/^\s*\u3010[^\u3011]*\u3011/, "");
+          var rest = n.nodeValue.replace(/^\s*【[^】]*】/, "");
           if (rest !== n.nodeValue) { labelDone = true; n.nodeValue = rest; }
         }
         dd.appendChild(n);
@@ -242,7 +244,7 @@ var RT = (function () {
       var n = nodes[i];
       if (n.nodeName === "P") {
         var t = n.textContent.trim();
-        var depth = /^\u7b2c\S+\u7f16/.test(t) ? 0 : /^\u7b2c\S+\u8282/.test(t) ? 2 : 1;
+        var depth = /^第\S+编/.test(t) ? 0 : /^第\S+节/.test(t) ? 2 : 1;
         var id = "rt-h" + out.headings.length;
         n.id = id;
         current = { text: t, id: id, depth: depth, articles: [] };
@@ -264,8 +266,8 @@ var RT = (function () {
 
   function badge(validity) {
     if (!validity) return null;
-    var kind = /\u73b0\u884c\u6709\u6548|^\u6709\u6548/.test(validity) ? "rt-valid" : /\u5931\u6548|\u5e9f\u6b62|\u5e9f\u9664/.test(validity) ? "rt-void" : "rt-changed";
-    return h("span", { class: "rt-badge " + kind, title: "\u65f6\u6548\u6027" }, validity);
+    var kind = /现行有效|^有效/.test(validity) ? "rt-valid" : /失效|废止|废除/.test(validity) ? "rt-void" : "rt-changed";
+    return h("span", { class: "rt-badge " + kind, title: "时效性" }, validity);
   }
 
   // Back to the list the reader came from: the list page itself when the browser says
@@ -275,7 +277,7 @@ var RT = (function () {
       var ref = document.referrer ? new URL(document.referrer) : null;
       if (ref && ref.origin === window.location.origin && ref.pathname === window.location.pathname &&
           kListCommands[ref.search.slice(1).split("&")[0].toLowerCase()]) {
-        return h("a", { class: "rt-act", href: ref.href }, "\u2190 \u8fd4\u56de\u5217\u8868");
+        return h("a", { class: "rt-act", href: ref.href }, "← 返回列表");
       }
     } catch (e) { /* no usable referrer */ }
     var selectId = number(LX.get("m_SelectId", 0));
@@ -289,7 +291,7 @@ var RT = (function () {
     if (page > 0) params.push(["Page", page]);
     if (size !== 20) params.push(["PageSize", size]);
     if (LX.defined("m_OrderById")) params.push(["orderby", number(LX.get("m_OrderById", 0))]);
-    return h("a", { class: "rt-act", href: LX.commandUrl(listPage ? "NavInList" : "ShowSearchResult", params) }, "\u2190 \u8fd4\u56de\u5217\u8868");
+    return h("a", { class: "rt-act", href: LX.commandUrl(listPage ? "NavInList" : "ShowSearchResult", params) }, "← 返回列表");
   }
 
   // The keyword navigator: "3 / 17" with previous and next (buttons, n / p keys).
@@ -297,7 +299,7 @@ var RT = (function () {
     var anchors = markAnchors(text);
     if (!anchors.length) return null;
     var current = -1;
-    var count = h("span", { class: "rt-hitcount", "aria-live": "polite" }, "\u5173\u952e\u8bcd " + anchors.length + " \u5904");
+    var count = h("span", { class: "rt-hitcount", "aria-live": "polite" }, "关键词 " + anchors.length + " 处");
     function show(i) {
       if (current >= 0 && anchors[current].nextElementSibling) anchors[current].nextElementSibling.classList.remove("rt-hit-current");
       current = (i + anchors.length) % anchors.length;
@@ -319,8 +321,8 @@ var RT = (function () {
         }
       });
     }
-    var prev = h("button", { type: "button", class: "rt-act rt-btn", "aria-label": "\u4e0a\u4e00\u5904\u5173\u952e\u8bcd\uff08P\uff09", onclick: function () { show(current < 0 ? anchors.length - 1 : current - 1); } }, "\u2191 \u4e0a\u4e00\u5904");
-    var next = h("button", { type: "button", class: "rt-act rt-btn", "aria-label": "\u4e0b\u4e00\u5904\u5173\u952e\u8bcd\uff08N\uff09", onclick: function () { show(current + 1); } }, "\u2193 \u4e0b\u4e00\u5904");
+    var prev = h("button", { type: "button", class: "rt-act rt-btn", "aria-label": "上一处关键词（P）", onclick: function () { show(current < 0 ? anchors.length - 1 : current - 1); } }, "↑ 上一处");
+    var next = h("button", { type: "button", class: "rt-act rt-btn", "aria-label": "下一处关键词（N）", onclick: function () { show(current + 1); } }, "↓ 下一处");
     document.addEventListener("keydown", function (e) {
       if (e.ctrlKey || e.metaKey || e.altKey) return;
       var t = e.target && e.target.nodeName;
@@ -328,7 +330,7 @@ var RT = (function () {
       if (e.key === "n" || e.key === "N" || e.key === "j") { e.preventDefault(); show(current + 1); }
       else if (e.key === "p" || e.key === "P" || e.key === "k") { e.preventDefault(); show(current < 0 ? anchors.length - 1 : current - 1); }
     });
-    return h("div", { class: "rt-hits", role: "group", "aria-label": "\u5173\u952e\u8bcd\u5b9a\u4f4d" }, prev, count, next);
+    return h("div", { class: "rt-hits", role: "group", "aria-label": "关键词定位" }, prev, count, next);
   }
 
   // Scrolls to an anchor and marks the line it starts for a moment.
@@ -343,16 +345,16 @@ var RT = (function () {
 
   // The jump box: 第N条, N or the Chinese numeral.
   function jumpBox(text, articles) {
-    var input = h("input", { type: "text", class: "lx-input rt-jump-input", id: "rt-jump", inputmode: "text", placeholder: "\u5982 12 \u6216 \u7b2c\u5341\u4e8c\u6761", "aria-describedby": "rt-jump-msg" });
+    var input = h("input", { type: "text", class: "lx-input rt-jump-input", id: "rt-jump", inputmode: "text", placeholder: "如 12 或 第十二条", "aria-describedby": "rt-jump-msg" });
     var msg = h("span", { class: "rt-jump-msg", id: "rt-jump-msg", "aria-live": "polite" });
-    var form = h("form", { class: "rt-jump", role: "search", "aria-label": "\u8df3\u5230\u6761\u6587" },
-      h("label", { for: "rt-jump" }, "\u8df3\u5230\u6761"), input, h("button", { type: "submit", class: "rt-act rt-btn" }, "\u8df3\u8f6c"), msg);
+    var form = h("form", { class: "rt-jump", role: "search", "aria-label": "跳到条文" },
+      h("label", { for: "rt-jump" }, "跳到条"), input, h("button", { type: "submit", class: "rt-act rt-btn" }, "跳转"), msg);
     form.addEventListener("submit", function (e) {
       e.preventDefault();
       var n = articleNumber(input.value);
       var last = articles.length ? articles[articles.length - 1].num : 0;
-      if (!n) { msg.textContent = "\u8bf7\u8f93\u5165\u6761\u53f7"; return; }
-      if (!jumpTo(articleAnchor(text, n))) { msg.textContent = "\u672c\u6cd5\u6ca1\u6709\u7b2c" + n + "\u6761" + (last ? "\uff08\u5171 " + last + " \u6761\uff09" : ""); return; }
+      if (!n) { msg.textContent = "请输入条号"; return; }
+      if (!jumpTo(articleAnchor(text, n))) { msg.textContent = "本法没有第" + n + "条" + (last ? "（共 " + last + " 条）" : ""); return; }
       msg.textContent = "";
       if (history.replaceState) history.replaceState(null, "", "#" + n);
     });
@@ -365,15 +367,15 @@ var RT = (function () {
     for (var i = 0; i < articles.length; i++) {
       (function (a) {
         var url = new URL(articleUrl(gid, a.num), window.location.href).href;
-        var copy = h("a", { class: "rt-copy", href: url, title: "\u590d\u5236\u672c\u6761\u94fe\u63a5", "aria-label": "\u590d\u5236\u7b2c" + a.num + "\u6761\u7684\u94fe\u63a5" }, "#");
+        var copy = h("a", { class: "rt-copy", href: url, title: "复制本条链接", "aria-label": "复制第" + a.num + "条的链接" }, "#");
         copy.addEventListener("click", function (e) {
           if (e.ctrlKey || e.metaKey || e.shiftKey) return;
           e.preventDefault();
-          var done = function () { notice("\u5df2\u590d\u5236\u7b2c" + a.num + "\u6761\u7684\u94fe\u63a5\uff1a" + url); };
+          var done = function () { notice("已复制第" + a.num + "条的链接：" + url); };
           if (navigator.clipboard && navigator.clipboard.writeText) {
-            navigator.clipboard.writeText(url).then(done, function () { notice("\u672c\u6761\u94fe\u63a5\uff1a" + url); });
+            navigator.clipboard.writeText(url).then(done, function () { notice("本条链接：" + url); });
           } else {
-            notice("\u672c\u6761\u94fe\u63a5\uff1a" + url);
+            notice("本条链接：" + url);
           }
         });
         a.anchor.parentNode.insertBefore(copy, a.anchor.nextSibling);
@@ -382,14 +384,14 @@ var RT = (function () {
   }
 
   function tableOfContents(text, parts) {
-    var nav = h("nav", { class: "rt-toc", "aria-label": "\u76ee\u5f55" });
+    var nav = h("nav", { class: "rt-toc", "aria-label": "目录" });
     var list = h("ol", { class: "rt-toc-list" });
     function articleRow(nums) {
       if (!nums.length) return null;
       var row = h("span", { class: "rt-toc-articles" });
       for (var k = 0; k < nums.length; k++) {
         (function (num) {
-          row.appendChild(h("a", { href: "#" + num, "aria-label": "\u7b2c" + num + "\u6761", onclick: function (e) { e.preventDefault(); jumpTo(articleAnchor(text, num)); } }, String(num)));
+          row.appendChild(h("a", { href: "#" + num, "aria-label": "第" + num + "条", onclick: function (e) { e.preventDefault(); jumpTo(articleAnchor(text, num)); } }, String(num)));
         })(nums[k]);
       }
       return row;
@@ -398,11 +400,11 @@ var RT = (function () {
       for (var i = 0; i < parts.headings.length; i++) {
         (function (hd) {
           var nums = hd.articles;
-          var range = nums.length ? "\uff08\u7b2c" + nums[0] + (nums.length > 1 ? "\u81f3" + nums[nums.length - 1] : "") + "\u6761\uff09" : "";
+          var range = nums.length ? "（第" + nums[0] + (nums.length > 1 ? "至" + nums[nums.length - 1] : "") + "条）" : "";
           list.appendChild(h("li", { class: "rt-toc-d" + hd.depth },
             h("a", { href: "#" + hd.id, onclick: function (e) { e.preventDefault(); jumpTo(LX.byId(hd.id)); } }, hd.text),
             range ? h("span", { class: "rt-toc-range" }, range) : null,
-            nums.length ? h("details", { class: "rt-toc-more" }, h("summary", null, "\u6761\u6587"), articleRow(nums)) : null));
+            nums.length ? h("details", { class: "rt-toc-more" }, h("summary", null, "条文"), articleRow(nums)) : null));
         })(parts.headings[i]);
       }
     } else {
@@ -411,21 +413,21 @@ var RT = (function () {
       list.appendChild(h("li", null, articleRow(nums)));
     }
     // Beside the text the contents stay open; above it (narrow screens) they start closed.
-    var fold = h("details", { open: !window.matchMedia("(max-width: 1100px)").matches }, h("summary", null, h("h2", null, "\u76ee\u5f55")), list);
+    var fold = h("details", { open: !window.matchMedia("(max-width: 1100px)").matches }, h("summary", null, h("h2", null, "目录")), list);
     nav.appendChild(fold);
     return nav;
   }
 
   function relatedCounts(row, gid, tiao) {
-    var kinds = [["chl1", "\u6cd5\u5f8b", 1, 1], ["chl2", "\u884c\u653f\u6cd5\u89c4", 1, 2], ["chl3", "\u90e8\u95e8\u89c4\u7ae0", 1, 3], ["chl4", "\u53f8\u6cd5\u89e3\u91ca", 1, 4],
-      ["chl5", "\u5176\u4ed6\u89c4\u8303\u6027\u6587\u4ef6", 1, 5], ["lar", "\u5730\u65b9\u6cd5\u89c4", 2, 0], ["cas", "\u516c\u62a5\u6848\u4f8b", 3, 0], ["fnl", "\u88c1\u5224\u6587\u4e66", 4, 0],
-      ["art", "\u6cd5\u5b66\u6587\u732e", 5, 0], ["his", "\u4fee\u8ba2\u6cbf\u9769", 7, 0], ["jin", "\u5b9e\u52a1\u6307\u5357", 6, 0], ["siy", "\u6761\u6587\u91ca\u4e49", 8, 0]];
+    var kinds = [["chl1", "法律", 1, 1], ["chl2", "行政法规", 1, 2], ["chl3", "部门规章", 1, 3], ["chl4", "司法解释", 1, 4],
+      ["chl5", "其他规范性文件", 1, 5], ["lar", "地方法规", 2, 0], ["cas", "公报案例", 3, 0], ["fnl", "裁判文书", 4, 0],
+      ["art", "法学文献", 5, 0], ["his", "修订沿革", 7, 0], ["jin", "实务指南", 6, 0], ["siy", "条文释义", 8, 0]];
     var out = [];
     for (var i = 0; i < kinds.length; i++) {
       var n = number(row[kinds[i][0]]);
       if (n <= 0) continue;
       (function (k, count) {
-        var label = k[1] + (k[2] >= 6 ? "" : " " + count + " \u7bc7");
+        var label = k[1] + (k[2] >= 6 ? "" : " " + count + " 篇");
         out.push(h("a", { href: "#", class: "rt-count", onclick: function (e) { e.preventDefault(); SFLC2(gid, tiao, k[2], k[3]); } }, label));
       })(kinds[i], n);
     }
@@ -440,7 +442,7 @@ var RT = (function () {
       var r = list.rows[i];
       var gid = number(r.htmgid), tiao = number(r.tiao);
       var name = String(r.htmname || "");
-      var title = (/^\u300a/.test(name) ? name : "\u300a" + name + "\u300b") + (tiao > 0 ? "\u7b2c" + tiao + "\u6761" : "");
+      var title = (/^《/.test(name) ? name : "《" + name + "》") + (tiao > 0 ? "第" + tiao + "条" : "");
       ul.appendChild(h("li", null,
         h("a", { href: articleUrl(gid, tiao) }, title),
         r.htmfdate ? h("span", { class: "lx-meta" }, " " + LX.formatDate(r.htmfdate)) : null,
@@ -448,7 +450,7 @@ var RT = (function () {
     }
     var total = number(list.info.totalrec);
     return h("section", { class: "rt-side-box", "aria-labelledby": "rt-cite-h" },
-      h("h2", { id: "rt-cite-h" }, "\u672c\u6587\u5f15\u7528\u7684\u6cd5\u6761", h("span", { class: "lx-meta" }, " " + (total > list.rows.length ? "\u524d " + list.rows.length + " \u6761\uff0c\u5171 " + total : list.rows.length) + " \u6761")),
+      h("h2", { id: "rt-cite-h" }, "本文引用的法条", h("span", { class: "lx-meta" }, " " + (total > list.rows.length ? "前 " + list.rows.length + " 条，共 " + total : list.rows.length) + " 条")),
       ul);
   }
 
@@ -458,9 +460,9 @@ var RT = (function () {
     var ul = h("ul", { class: "rt-list" });
     for (var i = 0; i < list.rows.length; i++) {
       var r = list.rows[i];
-      ul.appendChild(h("li", null, h("a", { href: recordUrl(String(r.lib || list.info.name), number(r.gid)) }, String(r.name || "\uff08\u65e0\u6807\u9898\uff09"))));
+      ul.appendChild(h("li", null, h("a", { href: recordUrl(String(r.lib || list.info.name), number(r.gid)) }, String(r.name || "（无标题）"))));
     }
-    return h("section", { class: "rt-side-box", "aria-labelledby": "rt-same-h" }, h("h2", { id: "rt-same-h" }, "\u540c\u7c7b\u6587\u4ef6"), ul);
+    return h("section", { class: "rt-side-box", "aria-labelledby": "rt-same-h" }, h("h2", { id: "rt-same-h" }, "同类文件"), ul);
   }
 
   /* ---------- the other dated versions of a law ---------- */
@@ -469,7 +471,7 @@ var RT = (function () {
   // title (without a leading 中华人民共和国); the newest is 现行有效. The page finds them with
   // a title search of its library, asked when the reader opens the list.
   var kVersioned = { chl: 1, lar: 1 };
-  var kPrc = "\u4e2d\u534e\u4eba\u6c11\u5171\u548c\u56fd";
+  var kPrc = "中华人民共和国";
 
   function titleKey(title) {
     var t = String(title || "").replace(/^[\s\u3000]+|[\s\u3000]+$/g, "");
@@ -509,8 +511,8 @@ var RT = (function () {
     var key = titleKey(title);
     if (!kVersioned[lib] || !key) return null;
     var gid = String(number(LX.get("m_Gid", 0)));
-    var body = h("div", { class: "rt-versions-body", "aria-live": "polite" }, h("p", { class: "lx-meta" }, "\u6b63\u5728\u67e5\u627e\u2026"));
-    var box = h("details", { class: "rt-side-box rt-versions" }, h("summary", null, h("h2", null, "\u672c\u6cd5\u7684\u5404\u4e2a\u7248\u672c")), body);
+    var body = h("div", { class: "rt-versions-body", "aria-live": "polite" }, h("p", { class: "lx-meta" }, "正在查找…"));
+    var box = h("details", { class: "rt-side-box rt-versions" }, h("summary", null, h("h2", null, "本法的各个版本")), body);
     var asked = false;
     box.addEventListener("toggle", function () {
       if (!box.open || asked) return;
@@ -520,20 +522,20 @@ var RT = (function () {
         .then(function (vars) {
           var rows = versionRows(vars, key);
           body.textContent = "";
-          if (rows.length < 2) { body.appendChild(h("p", { class: "lx-meta" }, "\u672c\u5e93\u53ea\u6536\u6709\u8fd9\u4e00\u4e2a\u7248\u672c\u3002")); return; }
+          if (rows.length < 2) { body.appendChild(h("p", { class: "lx-meta" }, "本库只收有这一个版本。")); return; }
           var ul = h("ol", { class: "rt-list" });
           for (var i = 0; i < rows.length; i++) {
             var r = rows[i];
-            var when = (LX.formatDate(r.date) || LX.missing) + "\u7248";
+            var when = (LX.formatDate(r.date) || LX.missing) + "版";
             var state = LX.codeText(lib, "shixiao_id", r.validity);
             ul.appendChild(h("li", r.gid === gid ? { "aria-current": "page", class: "rt-current" } : null,
               r.gid === gid ? h("strong", null, when) : h("a", { href: recordUrl(lib, r.gid) }, when),
               state ? " " : null, state ? badge(state) : null,
-              r.gid === gid ? h("span", { class: "lx-meta" }, "\uff08\u672c\u9875\uff09") : null));
+              r.gid === gid ? h("span", { class: "lx-meta" }, "（本页）") : null));
           }
           body.appendChild(ul);
         })
-        .catch(function () { body.textContent = "\u6682\u65f6\u65e0\u6cd5\u53d6\u5f97\u5404\u4e2a\u7248\u672c\uff0c\u8bf7\u7a0d\u540e\u518d\u8bd5\u3002"; });
+        .catch(function () { body.textContent = "暂时无法取得各个版本，请稍后再试。"; });
     });
     return box;
   }
@@ -542,7 +544,7 @@ var RT = (function () {
   function actionBar(text, articles, long) {
     var gid = number(LX.get("m_Gid", 0));
     var egid = number(LX.get("m_EGid", 0));
-    var bar = h("div", { class: "rt-bar", role: "toolbar", "aria-label": "\u6587\u4ef6\u64cd\u4f5c" });
+    var bar = h("div", { class: "rt-bar", role: "toolbar", "aria-label": "文件操作" });
     var back = backLink();
     if (back) bar.appendChild(h("div", { class: "rt-bar-group" }, back));
     var hits = hitNavigator(text);
@@ -550,10 +552,10 @@ var RT = (function () {
     if (long) bar.appendChild(jumpBox(text, articles));
     var tools = h("div", { class: "rt-bar-group rt-tools" });
     if (gid > 0) {
-      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(1) }, "Word", "ExportDocument", "Word \u4e0b\u8f7d"));
-      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(2) }, "HTML", "ExportDocument", "HTML \u4e0b\u8f7d"));
-      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(0) }, "\u6587\u672c", "ExportDocument", "\u6587\u672c\u4e0b\u8f7d"));
-      tools.appendChild(commandLink({ class: "rt-act", href: printUrl(), target: "_blank" }, "\u6253\u5370", "ShowPrintRecordText", "\u6253\u5370\u89c6\u56fe"));
+      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(1) }, "Word", "ExportDocument", "Word 下载"));
+      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(2) }, "HTML", "ExportDocument", "HTML 下载"));
+      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(0) }, "文本", "ExportDocument", "文本下载"));
+      tools.appendChild(commandLink({ class: "rt-act", href: printUrl(), target: "_blank" }, "打印", "ShowPrintRecordText", "打印视图"));
     }
     if (egid > 0) tools.appendChild(h("a", { class: "rt-act", href: recordUrl("eng", egid), lang: "en" }, "English"));
     bar.appendChild(tools);
@@ -580,7 +582,7 @@ var RT = (function () {
     var text = h("div", { class: "rt-text", lang: "zh-CN" });
     text.appendChild(parts.text);
     var title = titleOf(cells, text);
-    if (title) document.title = title + " \u00b7 Lexora \u6cd5\u5f8b\u68c0\u7d22";
+    if (title) document.title = title + " · Lexora 法律检索";
     var law = structure(text);
     var long = law.articles.length >= 10 || law.headings.length > 0;
 
@@ -588,10 +590,10 @@ var RT = (function () {
     main.appendChild(actionBar(text, law.articles, long));
     main.appendChild(h("p", { class: "rt-notice", id: "rt-notice", role: "status", hidden: true }));
     var head = h("div", { class: "rt-head" },
-      h("h1", null, title || "\uff08\u65e0\u6807\u9898\uff09", " ", badge(validityOf(cells))),
+      h("h1", null, title || "（无标题）", " ", badge(validityOf(cells))),
       h("span", { class: "lx-meta" }, LX.libraryName(currentLibrary())));
     var english = parts.table && parts.table.querySelector("a[href*='DispEnglishContent']");
-    if (english) head.appendChild(h("p", { class: "rt-subline" }, "\u82f1\u6587\u8bd1\u672c\uff1a", english));
+    if (english) head.appendChild(h("p", { class: "rt-subline" }, "英文译本：", english));
     main.appendChild(head);
     var fields = fieldList(cells);
     if (fields) main.appendChild(fields);
@@ -599,7 +601,7 @@ var RT = (function () {
     if (law.articles.length) articleLinks(law.articles);
     var body = h("div", { class: "rt-body" + (long ? " rt-with-toc" : "") });
     if (long) body.appendChild(tableOfContents(text, law));
-    body.appendChild(h("article", { class: "rt-doc", "aria-label": "\u6b63\u6587" }, text));
+    body.appendChild(h("article", { class: "rt-doc", "aria-label": "正文" }, text));
     var versions = versionSection(title);
     if (versions) {
       // From the title to the versions, which on a phone stand below the text.
@@ -607,10 +609,10 @@ var RT = (function () {
         e.preventDefault();
         versions.open = true;
         versions.scrollIntoView({ block: "start" });
-      } }, "\u67e5\u770b\u672c\u6cd5\u7684\u5404\u4e2a\u7248\u672c")));
+      } }, "查看本法的各个版本")));
       versions.id = "rt-versions";
     }
-    var side = h("aside", { class: "rt-side", "aria-label": "\u76f8\u5173\u6587\u4ef6" }, versions, citationSection(), sameClassSection());
+    var side = h("aside", { class: "rt-side", "aria-label": "相关文件" }, versions, citationSection(), sameClassSection());
     if (side.childNodes.length) body.appendChild(side);
     main.appendChild(body);
     LX.mount("", main);
