@@ -264,6 +264,8 @@ var RT = (function () {
 
   /* ---------- drawing ---------- */
 
+  var kLongLaw = 10;  // articles from which a law gets its jump box
+
   function badge(validity) {
     if (!validity) return null;
     var kind = /现行有效|^有效/.test(validity) ? "rt-valid" : /失效|废止|废除/.test(validity) ? "rt-void" : "rt-changed";
@@ -541,7 +543,7 @@ var RT = (function () {
   }
 
   // The action bar: back, hits, jump box, export, print, English version.
-  function actionBar(text, articles, long) {
+  function actionBar(text, articles) {
     var gid = number(LX.get("m_Gid", 0));
     var egid = number(LX.get("m_EGid", 0));
     var bar = h("div", { class: "rt-bar", role: "toolbar", "aria-label": "文件操作" });
@@ -549,7 +551,7 @@ var RT = (function () {
     if (back) bar.appendChild(h("div", { class: "rt-bar-group" }, back));
     var hits = hitNavigator(text);
     if (hits) bar.appendChild(hits);
-    if (long) bar.appendChild(jumpBox(text, articles));
+    if (articles.length >= kLongLaw) bar.appendChild(jumpBox(text, articles));
     var tools = h("div", { class: "rt-bar-group rt-tools" });
     if (gid > 0) {
       tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(1) }, "Word", "ExportDocument", "Word 下载"));
@@ -584,10 +586,11 @@ var RT = (function () {
     var title = titleOf(cells, text);
     if (title) document.title = title + " · Lexora 法律检索";
     var law = structure(text);
-    var long = law.articles.length >= 10 || law.headings.length > 0;
+    // Contents for a text with headings or many articles; the jump box for many articles.
+    var long = law.articles.length >= kLongLaw || law.headings.length > 0;
 
     main.appendChild(LX.errorMessage());
-    main.appendChild(actionBar(text, law.articles, long));
+    main.appendChild(actionBar(text, law.articles));
     main.appendChild(h("p", { class: "rt-notice", id: "rt-notice", role: "status", hidden: true }));
     var head = h("div", { class: "rt-head" },
       h("h1", null, title || "（无标题）", " ", badge(validityOf(cells))),
