@@ -69,8 +69,12 @@ int Listed(const engine::ResultInfo& info) { return std::clamp(info.records, 0, 
 ListLines SameClassList(const frame::EngineConnection& connection, std::string_view library, std::int32_t gid) {
   const catalogue::FieldTable fields = catalogue::SearchFields(library);
   std::string expression;
+  bool unclassified = false;
   if (const catalogue::FieldDescriptor* field = ClassField(fields)) {
     std::string value = ClassValue(connection, library, gid, field->Code);
+    // A record without a class has no same-class documents: its condition would be
+    // 类别=%%#%%, which every classified record matches.
+    unclassified = value.empty();
     if (field->Kind.find(catalogue::kKindList) != std::string::npos) {
       // The readers cut a "list" value to its first code; a multi-choice list ("#A01#B02#")
       // is cut here, so that the condition matches the records holding that code.
@@ -84,10 +88,13 @@ ListLines SameClassList(const frame::EngineConnection& connection, std::string_v
 
   engine::Engine& engine = connection.engine();
   engine::ResultInfo info;
-  engine::Handle result = engine.Search(connection.m_hConnection, &info, library, expression,
-                                        catalogue::DefaultSort(library, connection));
+  engine::Handle result = 0;
+  if (!unclassified) {
+    result = engine.Search(connection.m_hConnection, &info, library, expression,
+                           catalogue::DefaultSort(library, connection));
+    if (result == 0) return {};
+  }
   engine::ResultGuard release(engine, result);
-  if (result == 0) return {};
 
   ListLines out;
   out.listed = Listed(info);

@@ -149,6 +149,21 @@ TEST_F(RecordListsTest, SameClassWithNothingFollowingStillReleasesItsSet) {
   EXPECT_EQ(engine_.open_results(), 0u);
 }
 
+TEST_F(RecordListsTest, RecordWithoutAClassHasNoSameClassDocuments) {
+  Record("chl", 100, "无类别的解释", "", 1);
+  for (int i = 1; i <= 3; ++i) Record("chl", 100 + i, "有类别" + std::to_string(i), "#0102#", i);
+  const int searches = engine_.searches();
+  ListLines list = SameClassList(connection(), "chl", 100);
+  EXPECT_EQ(list.listed, 0);
+  EXPECT_EQ(list.script, std::string(kSameClassHead) +
+                             "m_TongLeiInfoList[0] = {name: \"chl\", totalrec: 0, totalkey: 0, pagesize: 0, pageno: 0, "
+                             "reccount: 0};\r\n"
+                             "m_TongLeiFldList[0] = new Array(\"id\", \"gid\", \"name\",\"lib\");\r\n"
+                             "m_TongLeiRecList[0] = new Array(0);\r\n");
+  EXPECT_EQ(engine_.searches(), searches + 1);  // the class read only; no list search
+  EXPECT_EQ(engine_.open_results(), 0u);
+}
+
 TEST_F(RecordListsTest, CitationListWritesEachCitedArticleInItsOrder) {
   Citation(100, "5", "12", "甲\"法\\", 1, 1, {{"Cas", "3"}, {"Chl1", "2"}, {"Siy", "1"}});
   Citation(100, "16777221", "7", "乙\r\n法", 1, 5);  // lar (prefix 0x01), newer: before the first
