@@ -1,8 +1,8 @@
 // needs: corpus
 // A reader's way through the record pages of an installation loaded from the law corpus,
 // at desktop and phone width: a full-text search, the third hit opened with its keyword
-// marks, the marks walked through, a document of the same class opened, and a citation of
-// a judicial interpretation followed to the cited law at its article. Every record page
+// marks, the marks walked through, a citation of a judicial interpretation followed to the
+// cited law at its article, and a document of the law's class opened. Every record page
 // is measured (support/layout.mjs), kept as a screenshot and must run without a script
 // error.
 import { after, before, describe, test } from "node:test";
@@ -70,19 +70,6 @@ for (const [width, viewport] of kWidths) {
       await step("hit");
     });
 
-    test("a document of the same class opens", async () => {
-      const { page } = tab;
-      const recordUrl = page.url();
-      const same = page.locator(".rt-side-box", { hasText: "同类文件" }).locator("li a").first();
-      const name = (await same.innerText()).trim();
-      await follow(page, same);
-      assert.equal(queryOf(page.url()).command, "ShowRecordText");
-      assert.equal((await page.locator("h1").innerText()).replace(/\s*(现行有效|已被修改)$/, "").trim(), name);
-      assert.ok((await page.locator(".rt-text").innerText()).length > 100, "the document shows its text");
-      await step("same-class");
-      await page.goto(recordUrl);
-    });
-
     test("a citation of the judicial interpretation leads to the cited law at its article", async () => {
       const { page } = tab;
       assert.equal(await page.locator(".rt-field", { hasText: "效力级别" }).locator("dd").innerText(), "司法解释");
@@ -114,6 +101,18 @@ for (const [width, viewport] of kWidths) {
       if (await versions.locator("li").count()) assert.equal(await versions.locator("li[aria-current=page]").count(), 1);
       else assert.equal((await versions.locator("p").innerText()).trim(), "本库只收有这一个版本。");
       await step("cited-law");
+    });
+
+    // The interpretation has no class of its own (no branch of law); the cited law has one.
+    test("a document of the same class as the cited law opens", async () => {
+      const { page } = tab;
+      const same = page.locator(".rt-side-box", { hasText: "同类文件" }).locator("li a").first();
+      const name = (await same.innerText()).trim();
+      await follow(page, same);
+      assert.equal(queryOf(page.url()).command, "ShowRecordText");
+      assert.equal((await page.locator("h1").innerText()).replace(/\s*(现行有效|已被修改)$/, "").trim(), name);
+      assert.ok((await page.locator(".rt-text").innerText()).length > 100, "the document shows its text");
+      await step("same-class");
     });
   });
 }
