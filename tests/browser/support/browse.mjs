@@ -19,8 +19,14 @@ export async function newTab(browser, viewport) {
   return { page, context, errors };
 }
 
+// Long pages (a whole law runs to 100,000 px on a phone) are kept from the top down to
+// kMostShotHeight: a taller shot takes seconds to make and cannot be looked at anyway.
+const kMostShotHeight = 6000;
+
 export async function keepScreenshot(page, name) {
-  await page.screenshot({ path: join(artifacts, `${name}.png`), fullPage: true });
+  const [width, height] = await page.evaluate(() => [document.documentElement.scrollWidth, document.documentElement.scrollHeight]);
+  const clip = height > kMostShotHeight ? { x: 0, y: 0, width, height: kMostShotHeight } : undefined;
+  await page.screenshot({ path: join(artifacts, `${name}.png`), fullPage: true, clip });
 }
 
 // The request of a command URL: its command and its parameters, values still encoded.
