@@ -55,3 +55,37 @@ corpus_installation() {  # LAWSEARCH CORPUS DIR LOG
     return 1
   }
 }
+
+# The set-up the corpus benchmarks share. Exits 2 when the corpus is absent.
+require_corpus() {  # CORPUS
+  if [ ! -d "$1" ]; then
+    echo "the law corpus is not at $1 (set LAWSEARCH_CORPUS): nothing to measure" >&2
+    exit 2
+  fi
+}
+
+# One corpus benchmark at a time: two would share the pinned cores.
+bench_lock() {
+  exec 9>/tmp/lawsearch-search-bench.lock
+  if ! flock -n 9; then
+    echo "another benchmark is running on the pinned cores; waiting for it" >&2
+    flock 9
+  fi
+}
+
+# A work directory in $work with the corpus installed in $work/install ($settings); the
+# server whose pid the caller puts in $server is stopped and the directory removed on exit.
+# Sets $load_before.
+bench_corpus_workdir() {  # NAME LAWSEARCH CORPUS
+  work=$(mktemp -d "/tmp/lawsearch-bench-$1.XXXXXX")
+  server=""
+  trap bench_cleanup EXIT
+  corpus_installation "$2" "$3" "$work/install" "$work/import.log" || exit 1
+  settings="$work/install/settings.ini"
+  load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+}
+
+bench_cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$work"
+}

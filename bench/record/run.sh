@@ -20,32 +20,13 @@ budget=${BUDGET_MS:-2000}
 corpus=${LAWSEARCH_CORPUS:-$root/../shared/corpus/laws}
 build="$root/build-bench"
 check_cores "$server_cores" "$client_cores"
-if [ ! -d "$corpus" ]; then
-  echo "the law corpus is not at $corpus (set LAWSEARCH_CORPUS): nothing to measure" >&2
-  exit 2
-fi
+require_corpus "$corpus"
 
 bench_build "$root" "$build" lawsearch record_bench
 lawsearch="$build/src/cli/lawsearch"
 
-# One run at a time: two would share the pinned cores (the search benchmark uses it too).
-exec 9>/tmp/lawsearch-search-bench.lock
-if ! flock -n 9; then
-  echo "another benchmark is running on the pinned cores; waiting for it" >&2
-  flock 9
-fi
-
-work=$(mktemp -d /tmp/lawsearch-bench-record.XXXXXX)
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-corpus_installation "$lawsearch" "$corpus" "$work/install" "$work/import.log" || exit 1
-settings="$work/install/settings.ini"
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+bench_lock
+bench_corpus_workdir record "$lawsearch" "$corpus"
 
 echo "timing the longest law in process ..." >&2
 first_core=$(cpus "$server_cores" | head -1)

@@ -21,33 +21,14 @@ corpus=${LAWSEARCH_CORPUS:-$root/../shared/corpus/laws}
 build="$root/build-bench"
 scenarios="$root/bench/search/scenarios.txt"
 check_cores "$server_cores" "$client_cores"
-if [ ! -d "$corpus" ]; then
-  echo "the law corpus is not at $corpus (set LAWSEARCH_CORPUS): nothing to measure" >&2
-  exit 2
-fi
+require_corpus "$corpus"
 
 bash scripts/install-deps.sh
 bench_build "$root" "$build" lawsearch search_bench
 lawsearch="$build/src/cli/lawsearch"
 
-# One run at a time: two would share the pinned cores.
-exec 9>/tmp/lawsearch-search-bench.lock
-if ! flock -n 9; then
-  echo "another search benchmark is running; waiting for it" >&2
-  flock 9
-fi
-
-work=$(mktemp -d /tmp/lawsearch-bench-search.XXXXXX)
-server=""
-cleanup() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-corpus_installation "$lawsearch" "$corpus" "$work/install" "$work/import.log" || exit 1
-settings="$work/install/settings.ini"
-load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+bench_lock
+bench_corpus_workdir search "$lawsearch" "$corpus"
 
 # The engine's share, in process, on one of the server's cores, before the server runs.
 echo "timing the pages in process ..." >&2
