@@ -184,7 +184,7 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
   }
   if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return false;
   const LibraryNumbering* numbering = NumberingOf(table);
-  if (numbering == nullptr || numbering->id_column.empty()) {
+  if (numbering != nullptr && numbering->id_column.empty()) {
     // The interpretation links, told apart by the work and the law they link.
     static const std::set<std::string> kNone;
     long removed = ReplaceKeyedRows(engine, connection, engine_dir, table, file.text(), {"SYGid", "LawGid"},
@@ -194,7 +194,7 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
     loaded->clear();
     return true;
   }
-  std::string_view id_column = numbering->id_column;
+  std::string_view id_column = numbering != nullptr ? numbering->id_column : catalogue::kGidColumn;
   std::set<std::uint32_t> stored;
   if (!StoredGids(engine, connection, table, id_column, &stored)) {
     *error = "reading " + table + " failed: " + EngineError(engine);

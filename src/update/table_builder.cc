@@ -57,7 +57,7 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
 
   // Version chains: records of one library with the same title; the newest is current.
   auto date = [](const Placed& x) { return x.record->version_date.empty() ? x.record->date : x.record->version_date; };
-  std::map<std::pair<std::string, std::string>, std::vector<const Placed*>> chains;
+  std::map<std::pair<std::string, std::string>, std::vector<Placed*>> chains;
   for (Placed& p : placed) {
     if (!p.record->versioned) continue;
     p.validity = std::string(kValidAmended);
@@ -68,7 +68,7 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     std::sort(chain.begin(), chain.end(), [&](const Placed* a, const Placed* b) {
       return std::make_pair(date(*a), a->gid) < std::make_pair(date(*b), b->gid);
     });
-    const_cast<Placed*>(chain.back())->validity = std::string(kValidCurrent);
+    chain.back()->validity = std::string(kValidCurrent);
     if (chain.size() < 2) continue;
     VersionChain& records_of_chain = versions.emplace_back();
     for (const Placed* p : chain) records_of_chain.push_back(p->record);

@@ -205,6 +205,14 @@ TEST(ImportCorpus, FillsLibrariesLinkTableAndAuxiliaryTables) {
       EXPECT_EQ(row[4], "8");
     }
   }
+  // The company law's revision history: its one article, in both versions.
+  std::uint32_t old_company = GidOf(site.dir(), "chl", Utf8(u8"民法商法/公司法(2018-10-26).md"));
+  EXPECT_EQ(summary.records["his"], 1);
+  std::string join = "@" + std::to_string(company) + "#1@@" + std::to_string(old_company) + "#1@";
+  EXPECT_EQ(site.Field("his", "", "GIDTIAOJOIN"), join);
+  EXPECT_EQ(site.Field("his", "", "LINKCONTENT"), "【2018.10.26】第一条 旧版。#@【2023.12.29】第一条 新版。");
+  EXPECT_EQ(site.Count("his", "GIDTIAOJOIN=%@" + std::to_string(company) + "#1@%"), 1);
+
   EXPECT_EQ(site.Count("dbupmaxid", ""), 1);
   EXPECT_EQ(site.Count("PackUpIdLog", "PackId=0"), 1);
   std::ifstream js(site.dir() + "/weblaw/js/ListFields.js");
@@ -227,10 +235,19 @@ TEST(ImportCorpus, ReimportChangesNothingAndRemovedFilesGo) {
   ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &second, &error)) << error;
   EXPECT_EQ(second.unchanged["chl"], 4);  // nothing was sent to the engine again
   EXPECT_EQ(second.unchanged["lar"], 1);
+  EXPECT_EQ(second.unchanged["his"], 1);
+  EXPECT_EQ(site.Count("his", ""), 1);
   EXPECT_EQ(site.Rows("chl", columns), chl);
   EXPECT_EQ(site.Rows("alf", {"Pid", "Gid", "HtmGid", "Tiao", "Ci", "Chl4"}), alf);
   EXPECT_EQ(site.Count("dbupmaxid", ""), 1);
   EXPECT_EQ(site.Count("PackUpIdLog", ""), 1);
+
+  // A changed article replaces its history record.
+  WriteUtf8(corpus / Utf8(u8"民法商法/公司法(2023-12-29).md"),
+            Utf8(u8"# 中华人民共和国公司法\n\n2023年12月29日 修订\n\n<!-- INFO END -->\n\n第一条 改过的新版。\n"));
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &second, &error)) << error;
+  EXPECT_EQ(site.Count("his", ""), 1);
+  EXPECT_NE(site.Field("his", "", "LINKCONTENT").find("改过的新版"), std::string::npos);
 
   // The interpretation goes: its record and its link rows go, the others keep their Gids.
   std::uint32_t criminal = GidOf(site.dir(), "chl", Utf8(u8"刑法/刑法.md"));
@@ -329,6 +346,81 @@ TEST(CodeTables, EveryCodeTheSampleOffersFindsItsRecords) {
   EXPECT_GT(site.Count("chl", "时效性=%02%"), 0);
 }
 
+// The study material of the sample: guides and interpretations on cited articles of
+// the current 合同法, its revision history, the work's chapters and link; loaded again,
+// every library holds the same records (keyed, not added twice).
+TEST(ImportSample, FillsTheStudyLibrariesJoinedToCitedArticles) {
+  Installation site("study");
+  ImportSummary first, second;
+  std::string error;
+  ASSERT_TRUE(ImportSample(site.Target(), &first, &error)) << error;
+  const std::string contract = std::to_string(GidOf(site.dir(), "chl", "sample/chl/0002"));
+  const std::string older = std::to_string(GidOf(site.dir(), "chl", "sample/chl/0001"));
+  EXPECT_EQ(site.Field("chl", "唯一标志=" + contract, "法规标题"), "中华人民共和国合同法");
+
+  // The interpretation work: one item per article of the law, chapters, its link.
+  int articles = 0;
+  for (std::size_t pos = 0; (pos = site.Field("chl", "唯一标志=" + contract, "全文").find("<a name='", pos)) != std::string::npos; ++pos) {
+    ++articles;
+  }
+  ASSERT_GT(articles, 3);
+  const std::string work = site.Field("sylinklaw", "LawGid=" + contract, "SYGid");
+  ASSERT_NE(work, "(none)");
+  EXPECT_EQ(site.Field("sylinklaw", "LawGid=" + contract, "LawDate"), "2003.06.28");
+  EXPECT_EQ(site.Count("syitem", "TGid=" + work), articles);
+  EXPECT_EQ(site.Count("syitem", "TGid=" + work + " and ItemNum=1"), 1);
+  EXPECT_EQ(site.Field("syitem", "TGid=" + work + " and ItemNum=1", "Name"), "中华人民共和国合同法释义");
+  EXPECT_NE(site.Field("syitem", "TGid=" + work + " and ItemNum=1", "ItemContent").find("第一条"), std::string::npos);
+  EXPECT_NE(site.Field("syitem", "TGid=" + work + " and ItemNum=1", "全文").find("本条"), std::string::npos);
+  int chapters = site.Count("sychapter", "TGid=" + work);
+  EXPECT_GE(chapters, 3);
+  const std::string chapter = site.Field("syitem", "TGid=" + work + " and ItemNum=1", "CGid");
+  EXPECT_EQ(site.Field("sychapter", "Gid=" + chapter, "Name"), site.Field("syitem", "TGid=" + work + " and ItemNum=1", "CTitle"));
+
+  // Every article of the law has its history in both versions.
+  EXPECT_EQ(site.Count("his", "GIDTIAOJOIN=%@" + contract + "#%"), articles);
+  EXPECT_EQ(site.Field("his", "GIDTIAOJOIN=%@" + contract + "#1@%", "GIDTIAOJOIN"),
+            "@" + contract + "#1@@" + older + "#1@");
+
+  // Guides: each joined article of the law is cited (it has link rows), and those rows
+  // count its guides, history and interpretation.
+  EXPECT_GE(site.Count("jin", "GIDTIAOJOIN=%@" + contract + "#%"), 3);
+  EXPECT_GE(site.Count("jin", ""), 5);
+  int pairs = 0;
+  for (const auto& row : site.Rows("jin", {"GIDTIAOJOIN"})) {
+    const std::string& joins = row[0];
+    for (std::size_t at = joins.find('@'); at != std::string::npos && at + 1 < joins.size(); at = joins.find('@', joins.find('@', at + 1) + 1)) {
+      std::size_t hash = joins.find('#', at);
+      std::size_t end = joins.find('@', at + 1);
+      ASSERT_NE(hash, std::string::npos);
+      std::string law = joins.substr(at + 1, hash - at - 1), article = joins.substr(hash + 1, end - hash - 1);
+      std::string rows = "HtmGid=" + law + " and Tiao=" + article;
+      ++pairs;
+      EXPECT_GT(site.Count("alf", rows), 0) << joins;
+      EXPECT_GE(std::atoi(site.Field("alf", rows, "Jin").c_str()), 1) << joins;
+      EXPECT_EQ(site.Field("alf", rows, "His"), "1") << joins;
+      EXPECT_EQ(site.Field("alf", rows, "Siy"), law == contract ? "1" : "0") << joins;
+    }
+  }
+
+  EXPECT_GT(pairs, site.Count("jin", ""));  // one guide joins two laws
+
+  // Loaded again: the same records, none twice.
+  std::map<std::string, std::multiset<std::vector<std::string>>> before;
+  const std::map<std::string, std::vector<std::string>> columns = {
+      {"jin", {"唯一标志", "GIDTIAOJOIN"}}, {"his", {"ID", "GIDTIAOJOIN", "LINKCONTENT"}},
+      {"syitem", {"唯一标志", "TGid", "CGid", "ItemNum"}}, {"sychapter", {"Gid", "TGid", "Name"}},
+      {"sylinklaw", {"SYGid", "LawGid", "LawDate"}}};
+  for (const auto& [table, cols] : columns) before[table] = site.Rows(table, cols);
+  ASSERT_TRUE(ImportSample(site.Target(), &second, &error)) << error;
+  for (const auto& [table, cols] : columns) {
+    EXPECT_EQ(site.Rows(table, cols), before[table]) << table;
+    EXPECT_EQ(second.records[table], first.records[table]) << table;
+  }
+  EXPECT_EQ(second.unchanged["his"], first.records["his"]);
+  EXPECT_EQ(second.unchanged["sychapter"], chapters);
+}
+
 TEST(CodeTables, EveryCodeTheCorpusOffersFindsItsRecords) {
   Installation site("codes_corpus");
   fs::path corpus = site.dir() + "/corpus";
@@ -394,6 +486,17 @@ TEST(ImportCorpus, RealCorpusIntoTheEngine) {
   EXPECT_EQ(site.Field("alf", link, "HtmName"), "中华人民共和国刑法");
   EXPECT_GE(std::atoi(site.Field("alf", link, "Chl4").c_str()), 1);
   EXPECT_EQ(site.Count("alf", ""), summary.citations.rows);
+
+  // The company law of 2023 has the history of its first article in the 2018 version.
+  std::uint32_t company = GidOf(site.dir(), "chl", Utf8(u8"民法商法/公司法(2023-12-29).md"));
+  std::uint32_t old_company = GidOf(site.dir(), "chl", Utf8(u8"民法商法/公司法(2018-10-26).md"));
+  std::string history = "GIDTIAOJOIN=%@" + std::to_string(company) + "#1@%";
+  EXPECT_EQ(site.Count("his", history), 1);
+  EXPECT_EQ(site.Field("his", history, "GIDTIAOJOIN"), "@" + std::to_string(company) + "#1@@" + std::to_string(old_company) + "#1@");
+  std::string content = site.Field("his", history, "LINKCONTENT");
+  EXPECT_EQ(content.find("【2018.10.26】第一条"), 0u) << content;
+  EXPECT_NE(content.find("#@【2023.12.29】第一条"), std::string::npos) << content;
+  EXPECT_GT(summary.records["his"], 100);
 }
 
 }  // namespace
