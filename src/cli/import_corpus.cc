@@ -1,5 +1,6 @@
 // lawsearch import-corpus --settings FILE DIR: loads the law texts of DIR (the corpus
-// layout) into the installation's libraries chl, lar and cas, with the link table.
+// layout) into the installation's libraries chl, lar and cas, with the link table
+// and the revision history (his) of the laws it holds in several versions.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -12,7 +13,7 @@
 namespace lawsearch::cli {
 
 int RunImportCorpus(int argc, char** argv) {
-  CLI::App app{"Imports a directory of law texts (the corpus layout) into the libraries chl, lar and cas.",
+  CLI::App app{"Imports a directory of law texts (the corpus layout) into the libraries chl, lar and cas, with the revision history (his).",
                "lawsearch import-corpus"};
   std::string settings_option, corpus;
   app.add_option("--settings", settings_option, "settings file (else LAWSEARCH_SETTINGS)");

@@ -28,13 +28,13 @@ GidRef WorkRef() { return {"syitem", kWorkKey, true}; }
 
 // The interpretation of one article: what it rules and three points to note.
 std::string Interpretation(const std::string& law, const std::string& chapter, long article) {
-  std::string html = "<p>本条位于" + chapter + "，是第" + std::to_string(article) + "条的规定。</p>\n";
-  html += "<p>理解本条，应当注意以下几点：</p>\n";
+  // Paragraphs without line ends: the record page turns line ends into breaks.
+  std::string html = "<p>本条位于" + chapter + "。</p><p>理解本条，应当注意以下几点：</p>";
   const char* order[] = {"一是", "二是", "三是"};
   for (int i = 0; i < 3; ++i) {
-    html += "<p>" + std::string(order[i]) + kPoints[(article + i * 3) % std::size(kPoints)] + "。</p>\n";
+    html += "<p>" + std::string(order[i]) + kPoints[(article + i * 3) % std::size(kPoints)] + "。</p>";
   }
-  html += "<p>适用本条时，应当与" + law + "的其他规定结合起来理解。</p>\n";
+  html += "<p>适用本条时，应当与" + law + "的其他规定结合起来理解。</p>";
   return html;
 }
 
@@ -56,7 +56,7 @@ void AddInterpretationWork(const MaterialLaw& law, const LawText& text, std::vec
     c.key = InterpretationChapterKey(chapter_number);
     c.title = title;
     c.fields = {{"Name", title},
-                {"Content", "<p>" + title + "共有若干条，规定了" + law.title + "在本章范围内的基本规则。</p>\n<p>" +
+                {"Content", "<p>" + title + "规定了" + law.title + "在本章范围内的基本规则。</p><p>" +
                                 kPoints[chapter_number % std::size(kPoints)] + "。</p>"},
                 {"ChapterNum", std::to_string(chapter_number)},
                 {"SortNum", std::to_string(chapter_number)}};
@@ -138,9 +138,9 @@ void AddPracticeGuides(const std::vector<MaterialLaw>& laws, std::vector<ImportR
     r.fields = {{"ID", std::to_string(serial)},
                 {"NAME", guide.name},
                 {"SORT_ID", guide.topic},
-                {"全文", "<p align='center'>" + std::string(guide.name) + "</p>\n<p>【适用条文】" + cites +
-                             "</p>\n<p>【实务要点】" + kPoints[serial % std::size(kPoints)] + "；" +
-                             kPoints[(serial + 2) % std::size(kPoints)] + "。</p>\n<p>【操作建议】" +
+                {"全文", "<p align='center'>" + std::string(guide.name) + "</p><p>【适用条文】" + cites +
+                             "</p><p>【实务要点】" + kPoints[serial % std::size(kPoints)] + "；" +
+                             kPoints[(serial + 2) % std::size(kPoints)] + "。</p><p>【操作建议】" +
                              "律师在处理此类事务时，应当全面收集证据，" + kPoints[(serial + 5) % std::size(kPoints)] +
                              "。</p>"}};
     records->push_back(std::move(r));
@@ -158,7 +158,8 @@ std::vector<long> CitedArticles(const std::vector<ImportRecord>& records, const 
   std::set<long> cited;
   std::string key = TitleKey(title);
   for (const ImportRecord& r : records) {
-    if (CitingGroup(r.library) == 0 || r.cite_text.empty()) continue;
+    // A law naming itself links nowhere (table_builder.h).
+    if (CitingGroup(r.library) == 0 || r.cite_text.empty() || TitleKey(r.title) == key) continue;
     for (const Citation& c : FindCitations(r.cite_text)) {
       if (TitleKey(c.title) == key && c.article > 0) cited.insert(c.article);
     }
