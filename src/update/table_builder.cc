@@ -138,7 +138,7 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     built.order[r.library].push_back(p.gid);
     file.BeginRecord();
     if (numbering.id_column.empty()) {
-      // told apart by its Gid columns
+      // no number of its own: told apart by its Gid columns (row_keys)
     } else if (numbering.text_id) {
       file.Field(numbering.id_column, std::to_string(p.gid));  // a text column in these libraries
     } else {
@@ -153,11 +153,11 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
       built.codes.Use(r.library, "shixiao_id", p.validity, FixedCodeText("shixiao_id", p.validity));
     }
     for (const auto& [column, value] : r.fields) file.Field(column, value);
-    std::string row_key;
+    std::string row_key;  // of a record without a number of its own: its Gid columns
     for (const auto& [column, ref] : r.gid_fields) {
       std::uint32_t gid = resolve(ref);
       if (gid != 0) file.Field(column, static_cast<long long>(gid));
-      row_key += (row_key.empty() ? "" : " ") + std::to_string(gid);
+      if (numbering.id_column.empty()) row_key += (row_key.empty() ? "" : " ") + std::to_string(gid);
     }
     if (numbering.id_column.empty()) built.row_keys[r.library].insert(row_key);
     std::string joined;
