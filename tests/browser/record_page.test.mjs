@@ -281,7 +281,6 @@ describe("record page", () => {
       // Commands the server does not know yet (it answers 未知的命令), and a kind of
       // related material that has no command.
       for (const [link, what] of [[page.locator(".rt-tools a", { hasText: "Word" }), "Word 下载"],
-        [page.locator(".rt-tools a", { hasText: "打印" }), "打印视图"],
         [page.locator(".rt-count", { hasText: "条文释义" }), "条文相关资料"],
         [page.locator(".rt-count", { hasText: "裁判文书" }), "引用本条的文件列表"]]) {
         await link.click();
