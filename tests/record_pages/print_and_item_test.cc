@@ -53,7 +53,7 @@ class PrintAndItem : public testing::RecordPageFixture {
                          {"发布日期", "2001.01.01"},
                          {"时效性", "01"},
                          {"全文", LawText()}});
-    AppendFields("chl", {{"唯一标志", "2"}, {"法规标题", "乙"}, {"全文", "甲<BR>\n乙行\n"}});
+    AppendFields("chl", {{"唯一标志", "2"}, {"法规标题", "乙"}, {"全文", "<a name='1'></a>第一条 甲<BR>\n<a name='2'></a>第二条 乙\n"}});
     AppendFields("chl", {{"唯一标志", "3"}, {"法规标题", "丙"}, {"全文", "<a name='1'></a>第一条 甲\n<a name='2'></a>第二条 乙\n"}});
     AppendFields("eng", {{"唯一标志", std::string(kEngGid)}, {"中文标志", "1"}, {"法规标题", "Law A"}, {"全文", "Law A"}});
     AppendFields("fnl", {{"唯一标志", std::string(kJudgmentGid)},
@@ -82,6 +82,7 @@ TEST_F(PrintAndItem, ItemOfOneArticleWithItsLinksRewritten) {
       << "the last article without the signature block";
   // A plain text gets its line breaks before the cut; one with "<BR>" keeps its lines.
   EXPECT_EQ(Item("Gid=3&TiaoNum=1"), "<a name='1'></a>第一条 甲<br>\n");
+  EXPECT_EQ(Item("Gid=2&TiaoNum=1"), "<a name='1'></a>第一条 甲<BR>\n");
   EXPECT_EQ(engine_.open_results(), 0u);
 }
 
@@ -135,7 +136,7 @@ TEST_F(PrintAndItem, PrintShowsTheTextAloneInThePrintTemplate) {
   EXPECT_EQ(Print("Gid=1"), page) << "an empty Db is the Gid's library";
 
   // Line breaks only for a text without "<br>" or "<BR>" after its first byte.
-  EXPECT_EQ(Print("Gid=2"), "[甲<BR>\n乙行\n]");
+  EXPECT_EQ(Print("Gid=2"), "[<a name='1'></a>第一条 甲<BR>\n<a name='2'></a>第二条 乙\n]");
   EXPECT_EQ(Print("Gid=3"), "[<a name='1'></a>第一条 甲<br>\n<a name='2'></a>第二条 乙<br>\n]");
   // Library forms: the article markup is converted.
   EXPECT_EQ(Print("Gid=" + std::string(kArtGid)), "[<font color=red>要点</font><br>\n]");
