@@ -77,8 +77,8 @@ var Popup = (function () {
     var left = Math.max(8, Math.min(r.left, vw - w - 8));
     var top = r.bottom + 6;
     if (top + ht > vh - 8 && r.top - ht - 6 >= 8) top = r.top - ht - 6;
-    box.style.left = left + window.scrollX + "px";
-    box.style.top = Math.max(8, top) + window.scrollY + "px";
+    box.style.left = left + "px";
+    box.style.top = Math.max(8, top) + "px";
   }
 
   function title(gid, tiao, label) {
@@ -109,7 +109,14 @@ var Popup = (function () {
     // Once the reader works inside it, it stays until closed.
     box.addEventListener("focusin", function () { byHover = false; });
     box.addEventListener("pointerdown", function () { byHover = false; });
-    document.body.appendChild(box);
+    // Right after its opener, so that the keyboard reaches it next and leaves it for
+    // what follows the link; it is drawn fixed beside the link.
+    if (from && from !== document.body && from.parentNode) from.parentNode.insertBefore(box, from.nextSibling);
+    else document.body.appendChild(box);
+    box.addEventListener("focusout", function (e) {
+      var to = e.relatedTarget;
+      if (box && to && !box.contains(to) && to !== opener) close(false);
+    });
     place();
     if (!hover) closer.focus();
 
@@ -153,6 +160,10 @@ var Popup = (function () {
     if (box && !box.contains(e.target) && e.target !== opener && !(opener && opener.contains(e.target))) close(false);
   });
   window.addEventListener("resize", function () { place(); });
+  window.addEventListener("scroll", function () {
+    if (byHover) close(false);
+    else place();
+  }, { passive: true });
 
   /* ---------- the links that show it ---------- */
 

@@ -180,6 +180,14 @@ for (const [width, viewport] of kWidths) {
       assert.equal(await page.evaluate(() => document.activeElement && document.activeElement.textContent), "预览",
         "focus back on the preview button");
 
+      // The keyboard walks through it and on to the page, which closes it.
+      await previewButton.press("Enter");
+      await page.locator(".lx-pop-text").waitFor();
+      await page.keyboard.press("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.className), "lx-pop-more");
+      await page.keyboard.press("Tab");
+      await pop.waitFor({ state: "detached" });
+
       // Again, closed with its close button.
       await previewButton.click();
       await page.locator(".lx-pop-text").waitFor();
