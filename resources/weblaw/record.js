@@ -4,7 +4,8 @@
    same-class list m_TongLei* and the citation list m_YinYong*Exc) and from the record
    HTML the server puts into <template id="rt-source">: its field table, then its text.
    Defines the page functions that the record HTML calls (SLC, SFLC2, SearchListField,
-   DispEnglishContent). Needs lexora.js. */
+   DispEnglishContent). The cited articles carry data-article-gid and data-article-tiao,
+   by which popup.js shows them in a pop-up. Needs lexora.js. */
 var RT = (function () {
   "use strict";
 
