@@ -9,7 +9,7 @@ packages=(
   libboost-dev libcli11-dev libxapian-dev xapian-tools libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev groonga-bin libgroonga-dev
-  wrk nginx-light chromium fonts-noto-cjk curl ca-certificates
+  wrk nginx-light chromium fonts-noto-cjk poppler-utils curl ca-certificates
 )
 
 # Node.js runs the browser tests and the catalogue script test; the machine's own

@@ -10,6 +10,7 @@
 <script src="js/catalogue.js" charset="gbk"></script>
 <script src="lexora.js" charset="gbk"></script>
 <script src="record.js" charset="gbk"></script>
+<script src="popup.js" charset="gbk"></script>
 <script>var m_CurLib = "", m_ErrorInfo = "";</script>
 </head>
 <body>

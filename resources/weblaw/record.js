@@ -4,7 +4,8 @@
    same-class list m_TongLei* and the citation list m_YinYong*Exc) and from the record
    HTML the server puts into <template id="rt-source">: its field table, then its text.
    Defines the page functions that the record HTML calls (SLC, SFLC2, SearchListField,
-   DispEnglishContent). Needs lexora.js. */
+   DispEnglishContent). The cited articles carry data-article-gid and data-article-tiao,
+   by which popup.js shows them in a pop-up. Needs lexora.js. */
 var RT = (function () {
   "use strict";
 
@@ -54,7 +55,7 @@ var RT = (function () {
 
   // Commands the links of this page lead to that the server does not offer yet; a link
   // to one says so in the page. An entry leaves this table when its command is built.
-  var kPending = { ExportDocument: 1, ShowPrintRecordText: 1, ShowSlcResult: 1 };
+  var kPending = { ExportDocument: 1, ShowSlcResult: 1 };
 
   function notice(text) {
     var box = LX.byId("rt-notice");
@@ -446,7 +447,7 @@ var RT = (function () {
       var name = String(r.htmname || "");
       var title = (/^《/.test(name) ? name : "《" + name + "》") + (tiao > 0 ? "第" + tiao + "条" : "");
       ul.appendChild(h("li", null,
-        h("a", { href: articleUrl(gid, tiao) }, title),
+        h("a", { href: articleUrl(gid, tiao), "data-article-gid": gid, "data-article-tiao": tiao }, title),
         r.htmfdate ? h("span", { class: "lx-meta" }, " " + LX.formatDate(r.htmfdate)) : null,
         relatedCounts(r, gid, tiao)));
     }
@@ -557,7 +558,7 @@ var RT = (function () {
       tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(1) }, "Word", "ExportDocument", "Word 下载"));
       tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(2) }, "HTML", "ExportDocument", "HTML 下载"));
       tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(0) }, "文本", "ExportDocument", "文本下载"));
-      tools.appendChild(commandLink({ class: "rt-act", href: printUrl(), target: "_blank" }, "打印", "ShowPrintRecordText", "打印视图"));
+      tools.appendChild(h("a", { class: "rt-act", href: printUrl(), target: "_blank", title: "打印视图（新窗口）" }, "打印"));
     }
     if (egid > 0) tools.appendChild(h("a", { class: "rt-act", href: recordUrl("eng", egid), lang: "en" }, "English"));
     bar.appendChild(tools);

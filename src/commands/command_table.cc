@@ -31,6 +31,8 @@ const std::vector<Command>& Commands() {
       Raw<&search::NavInComplex>("NavInComplex"),
       Raw<&record::ShowRecordText>("ShowRecordText"),
       Raw<&record::ShowListText>("ShowListText"),
+      Raw<&record::ShowPrintRecordText>("ShowPrintRecordText"),
+      Raw<&record::ShowAjaxItem>("ShowAjaxItem"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;

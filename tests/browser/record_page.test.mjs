@@ -253,6 +253,44 @@ describe("record page", () => {
     }
   });
 
+  test("an article link of the text shows its article in a pop-up whose links act in the page", async () => {
+    const { page, context, errors } = await openRecord(kWidths[0][1], { citation: true });
+    try {
+      // The pop-up's requests: the hand-written law is not in the demo, so each is
+      // answered by a fragment of a sample law (GBK bytes as the server sends them).
+      const asked = [];
+      let answer = "Gid=10&TiaoNum=11";
+      await page.route((url) => url.search.startsWith("?ShowAjaxItem"), async (route) => {
+        asked.push(queryOf(route.request().url()));
+        route.fulfill({ response: await route.fetch({ url: `${site.module}?ShowAjaxItem&${answer}` }) });
+      });
+      const pop = page.locator(".lx-pop");
+      await page.locator(`.rt-text a[href^="javascript:SLC"] + button.lx-pop-button`).click();
+      await page.locator(".lx-pop-text").waitFor();
+      assert.deepEqual([asked[0].get("Gid"), asked[0].get("TiaoNum")], [String(kLawGid + 1), "52"]);
+      assert.match(await page.locator(".lx-pop-text").innerText(), /^第十一条 /);
+      await page.keyboard.press("Escape");
+      await pop.waitFor({ state: "detached" });
+
+      // A law that has no such record: the pop-up says so.
+      answer = "Gid=999999&TiaoNum=3";
+      await page.evaluate((gid) => window.AJI(gid, 3), kLawGid + 1);
+      await assert.doesNotReject(page.locator(".lx-pop-message", { hasText: "没有找到对应的内容!" }).waitFor());
+      await page.getByRole("button", { name: "关闭条文预览" }).click();
+
+      // The law as a whole: its field table, whose coded values search in the page itself.
+      answer = "Gid=10";
+      await page.evaluate((gid) => window.AJI(gid, 0), kLawGid + 1);
+      const coded = page.locator(".lx-pop-text a[href*='SearchListField3']").first();
+      await coded.waitFor();
+      const [request] = await Promise.all([page.waitForRequest((r) => r.isNavigationRequest()), coded.click()]);
+      assert.equal(queryOf(request.url()).command, "ShowSearchResult");
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("the page functions of the record HTML lead to their commands", async () => {
     const cases = [
       [`.rt-text a[href^="javascript:SLC"]`, null, "ShowRecordText", { Gid: String(kLawGid + 1), GidHtm: String(kLawGid + 1), HtmTiao: "52" }],
@@ -281,7 +319,6 @@ describe("record page", () => {
       // Commands the server does not know yet (it answers 未知的命令), and a kind of
       // related material that has no command.
       for (const [link, what] of [[page.locator(".rt-tools a", { hasText: "Word" }), "Word 下载"],
-        [page.locator(".rt-tools a", { hasText: "打印" }), "打印视图"],
         [page.locator(".rt-count", { hasText: "条文释义" }), "条文相关资料"],
         [page.locator(".rt-count", { hasText: "裁判文书" }), "引用本条的文件列表"]]) {
         await link.click();

@@ -1,9 +1,11 @@
 #include "record/pages/record_html.h"
 
+#include "catalogue/catalogue.h"
 #include "frame/text_routines.h"
 #include "record/field_readers.h"
 #include "record/id_masking.h"
 #include "record/markup_converter.h"
+#include "record/text_reader.h"
 #include "search/gid_literal.h"
 #include "text/find.h"
 
@@ -17,6 +19,11 @@ constexpr std::string_view kStandInQuery = "唯一标志=1342177283";  // 0x5000
 std::string GidQuery(std::string_view gid_text) { return "唯一标志=" + search::GidLiteral(gid_text); }
 
 }  // namespace
+
+std::string UnmarkedRecordText(const frame::SearchExtension& ext, std::string_view library, std::int32_t gid) {
+  if (catalogue::FindLibrary(library) == nullptr) return std::string(kResultEmpty);
+  return ReadRecordText(ext, library, 0, gid, 0).text;
+}
 
 void UseStandInText(const frame::EngineConnection& connection, std::string_view gid_text, std::string* text) {
   if (gid_text != kStandInGidText) return;

@@ -3,12 +3,20 @@
 // breaks for plain texts, the anchor of a followed citation and the library's prefixes.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "frame/extension.h"
 
 namespace lawsearch::record {
+
+// The text of record `gid` of `library`, read by its Gid without keyword marks, as the
+// record text reader gives it: the ID numbers of a judgment library masked, a failure
+// text in place of a text that cannot be read. kResultEmpty when `library` is not a
+// library of the catalogue (nothing is searched then). The text and the masking both
+// refer to `library`, so a judgment is never shown unmasked.
+std::string UnmarkedRecordText(const frame::SearchExtension& ext, std::string_view library, std::int32_t gid);
 
 // The record whose Gid text is 17010 shows the fulltext and script fields of record
 // 0x50000003 of comp instead of its own text, when those are not both empty.
