@@ -17,6 +17,7 @@
 #include "search/result_set_owner.h"
 #include "search/result_variables.h"
 #include "search/row_values.h"
+#include "text/gbk.h"
 
 namespace lawsearch::search {
 namespace {
@@ -34,12 +35,13 @@ std::string_view HitField(std::string_view library) {
   return library == "bookmark" || library == "nearlaw" || library == "newlaw" ? "Name" : catalogue::kTextColumn;
 }
 
-// A listed value as the list shows it. Text fields are read whole, other kinds in one
-// piece that never ends in half a character (ReadRecordField).
+// A listed value as the list shows it: at most one read piece, never ending in half a
+// character (ReadRecordField keeps other kinds to one piece; a text is cut here).
 std::string ListValue(engine::Engine& engine, std::string_view library, const catalogue::FieldDescriptor& field,
                       engine::Handle result, int record) {
   std::string value;
   record::ReadRecordField(engine, result, field.Kind, field.ColumnName, record, &value);
+  if (field.Kind == catalogue::kKindText) value = std::string(text::CutToChars(value, record::kReadPieceBytes));
   if (field.Kind == catalogue::kKindList) return frame::FirstListCode(value);
   if (library == "art" && field.Code == "wdate") {
     if (value.size() > 4) value.resize(4);

@@ -266,12 +266,10 @@ TEST_F(ListPages, ListedValuesNeverEndInHalfACharacter) {
   Append("lar", "唯一标志=16777218\n法规标题=" + title + "\n发布日期=2030.01.01\n全文=x");
   const std::string titles = List("Db=lar");
   EXPECT_TRUE(Has(titles, "new Array(0,16777218,\"ab" + Repeat("合", 510) + "\",")) << titles.substr(0, 2000);
-  // A listed text is read whole, line feeds removed.
-  const std::string wording = Repeat("第一条　合同当事人", 200) + "\n" + Repeat("修订后", 300);
-  AppendFields("his", {{"ID", "1"}, {"GIDTIAOJOIN", "@1#1@"}, {"LINKCONTENT", wording}});
+  // A listed text is cut to one piece on a character boundary, then loses its line feeds.
+  AppendFields("his", {{"ID", "1"}, {"GIDTIAOJOIN", "@1#1@"}, {"LINKCONTENT", "a\n" + Repeat("合", 600)}});
   const std::string history = List("Db=his");
-  EXPECT_TRUE(Has(history, "\"" + Repeat("第一条　合同当事人", 200) + Repeat("修订后", 300) + "\",0,0);\r\n"))
-      << history.substr(0, 600);
+  EXPECT_TRUE(Has(history, "\"a" + Repeat("合", 510) + "\",0,0);\r\n")) << history.substr(0, 600);
 }
 
 TEST_F(ListPages, RefusedClientGetsTheMessageAlone) {
