@@ -69,7 +69,7 @@ class ListPages : public testing::ResultEngine {
   // 25 national laws, dated so that Gid 1 is the newest; every fifth one an
   // administrative regulation (Gids 5, 10, ..., 25), the others laws.
   void OpenWithLaws() {
-    Open({"chl", "lar", "userword", "alf", "his"});
+    Open({"chl", "lar", "userword", "alf", "his", "newlaw"});
     for (int gid = 1; gid <= 25; ++gid) {
       const std::string day = std::to_string(10 + (25 - gid) % 20);
       const std::string year = std::to_string(1980 + 25 - gid);
@@ -226,6 +226,7 @@ TEST_F(ListPages, BadDbAndOutsideExpressionsAreRefusedUnsearched) {
            {"Page=1", "", "没有指定要检索的库。"},
            {"Db=nosuch", "nosuch", "Db中有不是本系统检索库的代码。"},
            {"Db=chl;lar", "chl;lar", "一次只能浏览一个库。"},
+           {"Db=chl;", "chl;", "Db应是一个库的代码。"},
            {"SubDb=chl", "", "没有指定要检索的库。"},  // Db is read by its whole name
        }) {
     const std::string script = List(c.parameters);
@@ -243,7 +244,7 @@ TEST_F(ListPages, BadDbAndOutsideExpressionsAreRefusedUnsearched) {
   EXPECT_FALSE(Has(hostile, "</script>"));
 }
 
-TEST_F(ListPages, UserwordHasNoGidAndAlfReadsItsOwn) {
+TEST_F(ListPages, UserwordHasNoGidAlfAndNewlawReadTheirOwn) {
   OpenWithLaws();
   Append("userword", "ID=u7\nword=合同\nTRSWhere=法规标题=%合同%\nnum=3\nlib=chl\nsubmitdate=2024.05.01");
   Append("alf", "Gid=77\nHtmGid=88\nTiao=3\nPid=5\nName=中华人民共和国合同法\nFdate=1999.03.15");
@@ -254,6 +255,11 @@ TEST_F(ListPages, UserwordHasNoGidAndAlfReadsItsOwn) {
   EXPECT_TRUE(Has(words, "m_LibRecList[0][0] = new Array(0,\"u7\",\"合同\",\"法规标题=%合同%\",\"3\",\"chl\","
                          "\"2024.05.01\",0,0);\r\n"))
       << words;
+  // newlaw is listed although it is not a visible library, and keeps its Gid in "Gid".
+  Append("newlaw", "ID=1\nGid=42\nName=新法\nFdate=2024.01.01\nLib=chl\nsubmitdate=2024.01.02");
+  const std::string newest = List("Db=newlaw");
+  EXPECT_TRUE(Has(newest, "\"newlaw\",\"newlaw\",")) << newest;
+  EXPECT_TRUE(Has(newest, "m_LibRecList[0][0] = new Array(0,42,\"1\",\"42\",\"新法\",")) << newest;
   const std::string links = List("Db=alf");
   EXPECT_TRUE(Has(links, "m_LibFldList[0]=new Array(\"id\",\"gid\",\"Pid\",")) << links;
   EXPECT_TRUE(Has(links, "m_LibRecList[0][0] = new Array(0,77,\"5\",\"88\",\"77\",\"3\",")) << links;

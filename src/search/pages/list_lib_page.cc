@@ -24,7 +24,8 @@ constexpr std::int32_t kListPageSize = 20;
 std::string ListRefusal(std::string_view db) {
   const std::optional<std::vector<std::string>> libraries = DbLibraries(db);
   if (!libraries) return DbRefusalReason(db);
-  if (libraries->size() != 1 || (*libraries)[0] != db) return "一次只能浏览一个库。";
+  if (libraries->size() != 1) return "一次只能浏览一个库。";
+  if ((*libraries)[0] != db) return "Db应是一个库的代码。";
   return "";
 }
 
