@@ -17,12 +17,12 @@
 #include "search/result_set_owner.h"
 #include "search/result_variables.h"
 #include "search/row_values.h"
-#include "text/gbk.h"
 
 namespace lawsearch::search {
 namespace {
 
 constexpr int kErrorTextBytes = 256;
+
 bool ListsWithoutGid(std::string_view library) { return library == "userword"; }
 
 // The column that holds a record's Gid.
@@ -35,13 +35,13 @@ std::string_view HitField(std::string_view library) {
   return library == "bookmark" || library == "nearlaw" || library == "newlaw" ? "Name" : catalogue::kTextColumn;
 }
 
-// A listed value as the list shows it: at most one read piece, never ending in half a
-// character (ReadRecordField keeps other kinds to one piece; a text is cut here).
+// A listed value as the list shows it: one read piece of at most 1,023 bytes that never
+// ends in half a character; a text too is read as its first piece only.
 std::string ListValue(engine::Engine& engine, std::string_view library, const catalogue::FieldDescriptor& field,
                       engine::Handle result, int record) {
   std::string value;
-  record::ReadRecordField(engine, result, field.Kind, field.ColumnName, record, &value);
-  if (field.Kind == catalogue::kKindText) value = std::string(text::CutToChars(value, record::kReadPieceBytes));
+  const std::string_view kind = field.Kind == catalogue::kKindText ? catalogue::kKindChar : field.Kind;
+  record::ReadRecordField(engine, result, kind, field.ColumnName, record, &value);
   if (field.Kind == catalogue::kKindList) return frame::FirstListCode(value);
   if (library == "art" && field.Code == "wdate") {
     if (value.size() > 4) value.resize(4);
