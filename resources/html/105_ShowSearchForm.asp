@@ -22,7 +22,9 @@
   main.appendChild(h("section", { class: "lr-hero", "aria-labelledby": "lr-home-title" },
     h("h1", { id: "lr-home-title" }, "检索法律法规、案例与文献"),
     h("p", { class: "lx-meta" }, LX.updateNote()),
-    LR.homeSearch("ShowSearchForm")));
+    LR.homeSearch("ShowSearchForm"),
+    h("p", { class: "lr-browse" }, h("a", { href: LX.commandUrl("ShowListLib", [["Db", "chl"], ["navfield", "xiaoli_id"]]) },
+      "按效力级别分类浏览法律法规 →"))));
   main.appendChild(LX.errorMessage());
   // The four groups the command writes as library entries 0 to 3, all of chl.
   function level(code, name) {

@@ -212,6 +212,7 @@ var LX = (function () {
     { id: "home", text: "首页", command: "ShowSearchForm" },
     { id: "libinfo", text: "数据库", command: "ShowLibInfo" },
     { id: "complex", text: "高级检索", command: "ShowComplexSearchForm", param: "lib", libs: ["chl"], any: true },
+    { id: "browse", text: "分类浏览", command: "ShowListLib", param: "Db", libs: ["chl"], any: true },
     { id: "case", text: "案例检索", command: "ShowCaseSearchForm", param: "Db", libs: ["fnln", "fnl", "cas", "ping"] },
     { id: "jin", text: "实务指南", command: "ShowJinIndex", param: "Db", libs: ["jin"] },
     { id: "newest", text: "最新法规", command: "NavInList", param: "Db", libs: ["chl"] }
@@ -875,7 +876,7 @@ var LX = (function () {
     libraries: libraries, findLibrary: findLibrary, heldLibrary: heldLibrary, libraryName: libraryName,
     formatDate: formatDate, formatCount: formatCount, normaliseDate: normaliseDate, parseDate: parseDate,
     updateNote: updateNote,
-    catalogue: catalogue, searchFields: searchFields, codeTable: codeTable, codeText: codeText,
+    catalogue: catalogue, searchFields: searchFields, codeTable: codeTable, codeText: codeText, codeHierarchy: codeHierarchy,
     mount: mount, errorMessage: errorMessage, searchForm: searchForm, rememberForm: rememberForm, libraryNav: libraryNav,
     categoryTree: categoryTree, missing: kMissing
   };

@@ -774,6 +774,7 @@ var LR = (function () {
 
   return {
     libraryList: libraryList, passage: passage, searchBox: searchBox, homeSearch: homeSearch,
-    singlePage: singlePage, multiPage: multiPage, countPage: countPage, preview: preview
+    singlePage: singlePage, multiPage: multiPage, countPage: countPage, preview: preview,
+    pager: pager, shownValue: shownValue, titleField: titleField, validityBadge: validityBadge
   };
 })();

@@ -4,6 +4,7 @@
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
 #include "record/pages/record_pages.h"
+#include "search/pages/browse_pages.h"
 #include "search/pages/count_pages.h"
 #include "search/pages/result_pages.h"
 #include "search/pages/search_form_page.h"
@@ -29,6 +30,9 @@ const std::vector<Command>& Commands() {
       Raw<&search::ShowCaseSearchResult>("ShowCaseSearchResult"),
       Raw<&search::LibInfoInMultiResult>("LibInfoInMultiResult"),
       Raw<&search::NavInComplex>("NavInComplex"),
+      Raw<&search::ShowListLib>("ShowListLib"),
+      Raw<&search::ShowNavField>("ShowNavField"),
+      Raw<&search::ShowCaseNavName>("ShowCaseNavName"),
       Raw<&record::ShowRecordText>("ShowRecordText"),
       Raw<&record::ShowListText>("ShowListText"),
       Raw<&record::ShowPrintRecordText>("ShowPrintRecordText"),

@@ -10,6 +10,7 @@
 #include "search/category_presets.h"
 #include "search/category_search.h"
 #include "search/result_rows.h"
+#include "search/result_set_owner.h"
 #include "search/result_variables.h"
 #include "search/row_values.h"
 
@@ -17,20 +18,6 @@ namespace lawsearch::search {
 namespace {
 
 constexpr int kErrorTextBytes = 256;
-
-// Whether the open set `select_id` was searched in exactly the tables `library` names
-// (one code; the case page's Db may name several, separated by ";").
-bool SetBelongsTo(engine::Engine& engine, engine::Handle select_id, std::string_view library) {
-  std::vector<std::string> tables;
-  if (engine.ResultTables(select_id, &tables) < 0) return false;
-  std::vector<std::string> named;
-  for (std::string_view rest = library; !rest.empty();) {
-    std::size_t end = rest.find(';');
-    if (end != 0) named.emplace_back(rest.substr(0, end));
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-  }
-  return tables == named;
-}
 
 struct LibrarySet {
   engine::Handle select_id = 0;
@@ -48,7 +35,7 @@ LibrarySet OpenLibrarySet(const frame::SearchExtension& ext, const ResultListInp
     std::string saved;
     // A set of another library counts as gone: paging never shows another list.
     if (engine.ReopenResult(in.previous_select_id, &set.info, &saved) < 0 ||
-        !SetBelongsTo(engine, in.previous_select_id, in.library)) {
+        !ResultSetBelongsTo(engine, in.previous_select_id, in.library)) {
       set.error = engine::error_texts::kResultGone;
       return set;
     }
