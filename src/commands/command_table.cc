@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "record/pages/material_pages.h"
 #include "record/pages/record_pages.h"
 #include "search/pages/count_pages.h"
 #include "search/pages/result_pages.h"
@@ -31,6 +32,9 @@ const std::vector<Command>& Commands() {
       Raw<&search::NavInComplex>("NavInComplex"),
       Raw<&record::ShowRecordText>("ShowRecordText"),
       Raw<&record::ShowListText>("ShowListText"),
+      Raw<&record::ShowSlcResult>("ShowSlcResult"),
+      Raw<&record::ShowSiyIndex>("ShowSiyIndex"),
+      Raw<&record::ShowSiyList>("ShowSiyList"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;
