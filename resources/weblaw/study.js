@@ -143,7 +143,10 @@ var ST = (function () {
     else if (!hasContent) panel.appendChild(message(emptyText(db, tiao), false));
     else if (db === "jin") panel.appendChild(guideBlocks(frag));
     else {
-      if (db === "siy" && tiao <= 0) panel.appendChild(h("h2", null, "释义章节"));
+      if (db === "siy" && tiao <= 0) {
+        panel.appendChild(h("h2", null, "释义章节"));
+        panel.appendChild(h("p", { class: "lx-meta" }, "本法释义共解读 " + LX.formatCount(count) + " 条，可按章查看。"));
+      }
       panel.appendChild(h("div", { class: "st-material st-" + db }, frag));
     }
     if (!error && db === "siy" && tiao > 0) {
@@ -225,12 +228,15 @@ var ST = (function () {
       var works = [], seen = {};
       try {
         var w = frame.contentWindow;
-        var flds = w.m_LibFldList && w.m_LibFldList[0], recs = w.m_LibRecList && w.m_LibRecList[0];
+        // The rows of the list's categories: m_LibRecList[library][category][row].
+        var flds = w.m_LibFldList && w.m_LibFldList[0], cats = (w.m_LibRecList && w.m_LibRecList[0]) || [];
         var at = -1;
         for (var i = 0; flds && i < flds.length; i++) if (String(flds[i]).toLowerCase() === "tgid") at = i;
-        for (var r = 0; at >= 0 && recs && r < recs.length; r++) {
-          var work = number(recs[r] && recs[r][at]);
-          if (work > 0 && !seen[work]) { seen[work] = 1; works.push(work); }
+        for (var k = 0; at >= 0 && k < cats.length; k++) {
+          for (var r = 0; cats[k] && r < cats[k].length; r++) {
+            var work = number(cats[k][r] && cats[k][r][at]);
+            if (work > 0 && !seen[work]) { seen[work] = 1; works.push(work); }
+          }
         }
       } catch (e) { works = []; }
       finish(works);
