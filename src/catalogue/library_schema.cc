@@ -18,7 +18,7 @@ constexpr AuxiliaryTable kAuxiliaryTables[] = {
     {kUpdateTimeTable, "UpTime:char"},
     {kPackageLogTable, "PackId:number\nPackFileName:char\nPackUpTime:char"},
     {kGidListTable, "Gid:number"},
-    {kInterpretationLinkTable, "SYGid:number\nLawGid:number\nLawDate:date"},
+    {kInterpretationLinkTable, "SYGid:number:key\nLawGid:number:key\nLawDate:date"},
 };
 
 constexpr std::string_view kLinkLibrary = "alf";
@@ -32,6 +32,9 @@ bool IsKeyColumn(std::string_view library, std::string_view column) {
     return text::SameName(column, "Gid") || text::SameName(column, "HtmGid") ||
            text::SameName(column, "Tiao");
   }
+  // Libraries without 唯一标志 are keyed by their own number column.
+  if (library == "his") return text::SameName(column, "ID");
+  if (library == "sychapter") return text::SameName(column, "Gid");
   return column == kGidColumn;
 }
 

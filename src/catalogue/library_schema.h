@@ -27,8 +27,9 @@ engine::ColumnType ColumnTypeOfKind(std::string_view kind);
 // A library's columns are those of its search field table in order, then those of its
 // display field table that the search table lacks; the first field of a column decides its
 // type, except that 唯一标志 and Gid are always numbers. Library records are keyed by
-// 唯一标志, the link rows of alf by (Gid, HtmGid, Tiao); tables without those columns and
-// the auxiliary tables have no key and keep insertion order.
+// 唯一标志 (his by ID, sychapter by Gid), the link rows of alf by (Gid, HtmGid, Tiao), the
+// interpretation links of sylinklaw by (SYGid, LawGid); other tables have no key and keep
+// insertion order.
 std::optional<engine::Schema> TableSchema(std::string_view table);
 
 // Creates the engine table of `table` (TableSchema) in `engine_dir` unless it exists.

@@ -121,11 +121,11 @@ bool LoadDataText(engine::Engine& engine, engine::Handle connection, const std::
   return true;
 }
 
-// The Gids stored in `table`. False when the table cannot be read.
+// The record numbers stored in column `column` of `table`. False when the table cannot be read.
 bool StoredGids(engine::Engine& engine, engine::Handle connection, const std::string& table,
-                std::set<std::uint32_t>* gids) {
+                std::string_view column, std::set<std::uint32_t>* gids) {
   std::vector<std::vector<std::string>> rows;
-  if (!ReadColumn(engine, connection, table, {catalogue::kGidColumn}, &rows)) return false;
+  if (!ReadColumn(engine, connection, table, {column}, &rows)) return false;
   for (const auto& row : rows) {
     char* end = nullptr;
     unsigned long gid = std::strtoul(row[0].c_str(), &end, 10);
@@ -139,12 +139,43 @@ struct LibraryLoad {
   long unchanged = 0;  // records already stored as they are
 };
 
+// Loads `text` into `table`, whose records are keyed by `key_columns`, then removes the
+// stored records whose key (the columns' values joined by blanks) is not in `keep`.
+// Returns the records removed, negative on failure (*error says why).
+long ReplaceKeyedRows(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
+                      const std::string& table, const std::string& text,
+                      std::initializer_list<std::string_view> key_columns, const std::set<std::string>& keep,
+                      std::string* error) {
+  std::vector<std::vector<std::string>> rows;
+  if (!LoadDataText(engine, connection, engine_dir, table, text, error)) return -1;
+  if (!ReadColumn(engine, connection, table, key_columns, &rows)) {
+    *error = "reading " + table + " failed: " + EngineError(engine);
+    return -1;
+  }
+  std::vector<std::string> stale;
+  for (const auto& row : rows) {
+    std::string key, condition;
+    std::size_t i = 0;
+    for (std::string_view column : key_columns) {
+      key += (i == 0 ? "" : " ") + row[i];
+      condition += (i == 0 ? "(" : " and ") + std::string(column) + "=" + row[i];
+      ++i;
+    }
+    if (!keep.count(key)) stale.push_back(condition + ")");
+  }
+  long removed = DeleteInBatches(engine, connection, table, stale, " or ");
+  if (removed < 0) *error = "removing old records of " + table + " failed: " + EngineError(engine);
+  return removed;
+}
+
 // Replaces library `table` with the records of `file` (Gids in `order`): one import of
 // the records that are new or changed since the last import (`*loaded`, updated to what
 // the table holds afterwards), then the removal of stored records not among them.
+// Libraries without numbers of their own (`row_keys` given) are loaded whole.
 bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
                     const std::string& table, const DataFileWriter& file, const std::vector<std::uint32_t>& order,
-                    LoadedState::Digests* loaded, LibraryLoad* result, std::string* error) {
+                    const std::set<std::string>* row_keys, LoadedState::Digests* loaded, LibraryLoad* result,
+                    std::string* error) {
   *result = LibraryLoad{};
   // An empty library that was never loaded stays without a table (and off the library list).
   if (file.records() == 0 && !engine::TableExists(engine_dir, table)) {
@@ -152,8 +183,20 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
     return true;
   }
   if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return false;
+  const LibraryNumbering* numbering = NumberingOf(table);
+  if (numbering == nullptr || numbering->id_column.empty()) {
+    // The interpretation links, told apart by the work and the law they link.
+    static const std::set<std::string> kNone;
+    long removed = ReplaceKeyedRows(engine, connection, engine_dir, table, file.text(), {"SYGid", "LawGid"},
+                                    row_keys ? *row_keys : kNone, error);
+    if (removed < 0) return false;
+    result->removed = removed;
+    loaded->clear();
+    return true;
+  }
+  std::string_view id_column = numbering->id_column;
   std::set<std::uint32_t> stored;
-  if (!StoredGids(engine, connection, table, &stored)) {
+  if (!StoredGids(engine, connection, table, id_column, &stored)) {
     *error = "reading " + table + " failed: " + EngineError(engine);
     return false;
   }
@@ -184,7 +227,7 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
       if (!list.empty()) list += ",";
       list += gone[i];
     }
-    int n = engine.DeleteRecords(connection, table, std::string(catalogue::kGidColumn) + "=" + list);
+    int n = engine.DeleteRecords(connection, table, std::string(id_column) + "=" + list);
     if (n < 0) {
       *error = "removing old records of " + table + " failed: " + EngineError(engine);
       return false;
@@ -319,8 +362,10 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
       }
       LibraryLoad result;
       std::string library_error;
+      auto keys = built.row_keys.find(library);
       bool loaded = ReplaceLibrary(*engine, connection, engine_dir, library, file, built.order.at(library),
-                                   &state.library(library), &result, &library_error);
+                                   keys == built.row_keys.end() ? nullptr : &keys->second, &state.library(library),
+                                   &result, &library_error);
       std::lock_guard<std::mutex> lock(mutex);
       if (!loaded) {
         *error += (error->empty() ? "" : "; ") + library_error;
@@ -347,25 +392,13 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     double t = Now();
     Progress(target, "loading alf: " + std::to_string(built.links.records()) + " link rows");
     std::string link_error;
-    std::vector<std::vector<std::string>> rows;
-    if (!LoadDataText(*engine, connection, engine_dir, "alf", built.links.text(), &link_error) ||
-        !ReadColumn(*engine, connection, "alf", {"Gid", "HtmGid", "Tiao"}, &rows)) {
-      if (link_error.empty()) link_error = "reading alf failed: " + EngineError(*engine);
+    long removed = ReplaceKeyedRows(*engine, connection, engine_dir, "alf", built.links.text(), {"Gid", "HtmGid", "Tiao"},
+                                    built.link_keys, &link_error);
+    if (removed < 0) {
       *error += std::string(error->empty() ? "" : "; ") + link_error;
       ok = false;
     } else {
-      std::vector<std::string> stale;
-      for (const auto& row : rows) {
-        if (built.link_keys.count(row[0] + " " + row[1] + " " + row[2])) continue;
-        stale.push_back("(Gid=" + row[0] + " and HtmGid=" + row[1] + " and Tiao=" + row[2] + ")");
-      }
-      long removed = DeleteInBatches(*engine, connection, "alf", stale, " or ");
-      if (removed < 0) {
-        *error += std::string(error->empty() ? "" : "; ") + "removing old link rows failed: " + EngineError(*engine);
-        ok = false;
-      } else {
-        summary->link_rows_removed = removed;
-      }
+      summary->link_rows_removed = removed;
       char line[128];
       std::snprintf(line, sizeof line, "loaded alf in %.1f s", SecondsSince(t));
       Progress(target, line);
@@ -470,7 +503,7 @@ bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSumm
   std::vector<ImportRecord> records;
   CodeBook codes;
   if (!ReadCorpus(corpus_dir, target, &records, &codes, summary, error)) return false;
-  if (target.libraries.empty()) target.libraries = {"chl", "lar", "cas"};
+  if (target.libraries.empty()) target.libraries = {"chl", "lar", "cas", "his"};
   if (target.package_name.empty()) target.package_name = fs::path(corpus_dir).filename().string();
   return ImportRecords(target, std::move(records), std::move(codes), summary, error);
 }
@@ -495,7 +528,7 @@ std::string FormatSummary(const ImportSummary& summary) {
   for (const auto& [library, count] : summary.records) {
     auto removed = summary.removed.find(library);
     auto unchanged = summary.unchanged.find(library);
-    std::snprintf(line, sizeof line, "  %-5s %6ld records (%ld unchanged, %ld removed)\n", library.c_str(), count,
+    std::snprintf(line, sizeof line, "  %-9s %6ld records (%ld unchanged, %ld removed)\n", library.c_str(), count,
                   unchanged == summary.unchanged.end() ? 0L : unchanged->second,
                   removed == summary.removed.end() ? 0L : removed->second);
     out += line;

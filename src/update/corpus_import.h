@@ -53,12 +53,13 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
 bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::vector<ImportRecord>* records,
                 CodeBook* codes, ImportSummary* summary, std::string* error);
 
-// ReadCorpus, then ImportRecords into chl, lar and cas.
+// ReadCorpus, then ImportRecords into chl, lar, cas and his (the revision history of
+// the laws the corpus holds in several versions).
 bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSummary* summary,
                   std::string* error);
 
 // Generates the sample data (sample_generator.h) and loads it with ImportRecords into
-// the libraries chl, lar, cas, fnl, fnln, art and eng.
+// the libraries of SampleLibraries().
 bool ImportSample(ImportTarget target, ImportSummary* summary, std::string* error);
 
 // The summary as lines for people (UTF-8).

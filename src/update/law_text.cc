@@ -1,5 +1,7 @@
 #include "update/law_text.h"
 
+#include <set>
+
 #include "text/find.h"
 #include "text/gbk.h"
 #include "text/trim.h"
@@ -109,6 +111,31 @@ long ArticleNumber(std::string_view line) {
   std::string_view rest = line.substr(4 + n);
   if (rest.empty() || rest[0] == ' ' || rest[0] == '\t' || rest.starts_with("　")) return value;
   return 0;
+}
+
+std::vector<std::pair<long, std::string>> SplitArticles(std::string_view body) {
+  std::vector<std::pair<long, std::string>> articles;
+  std::set<long> seen;
+  bool open = false;  // the lines belong to the article last added
+  std::size_t pos = 0;
+  while (pos < body.size()) {
+    std::size_t end = body.find('\n', pos);
+    if (end == std::string_view::npos) end = body.size();
+    std::string_view line = body.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.empty()) continue;
+    long number = ArticleNumber(line);
+    if (number > 0) {
+      open = seen.insert(number).second;
+      if (open) articles.emplace_back(number, std::string(line));
+    } else if (HeadingLevel(line) > 0) {
+      open = false;
+    } else if (open) {
+      articles.back().second += '\n';
+      articles.back().second += line;
+    }
+  }
+  return articles;
 }
 
 LawText ParseLawText(std::string_view gbk) {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lawsearch::update {
@@ -28,5 +29,10 @@ int HeadingLevel(std::string_view line);
 
 // The article number of a line that starts an article ("第十二条　…" gives 12), else 0.
 long ArticleNumber(std::string_view line);
+
+// The articles of body text `body` (body lines joined by LF): each article from its
+// first line up to the next article or heading, its lines joined by LF. An article
+// number that comes again (a second part numbered anew) keeps its first article.
+std::vector<std::pair<long, std::string>> SplitArticles(std::string_view body);
 
 }  // namespace lawsearch::update

@@ -8,6 +8,7 @@
 #include "update/corpus_reader.h"
 #include "update/law_text.h"
 #include "update/law_text_html.h"
+#include "update/sample_material.h"
 
 namespace lawsearch::update {
 namespace {
@@ -209,12 +210,16 @@ std::string BodyText(const LawText& text) {
 
 }  // namespace
 
-std::vector<std::string> SampleLibraries() { return {"chl", "lar", "cas", "fnl", "fnln", "art", "eng"}; }
+std::vector<std::string> SampleLibraries() {
+  return {"chl", "lar", "cas", "fnl", "fnln", "art", "eng", "jin", "his", "syitem", "sychapter", "sylinklaw"};
+}
 
 SampleData GenerateSample() {
   SampleData data;
   Random random(20240101);
   std::vector<SampleLaw> laws;
+  std::vector<MaterialLaw> studied;  // the current versions of the laws with two versions
+  LawText contract;                  // the first of them: the law the interpretation work explains
   int serial = 0;
 
   // National laws first (the others cite them), two of them with an older version.
@@ -237,6 +242,10 @@ SampleData GenerateSample() {
       if (i < 3) file.version_date = Dotted(version == 0 ? year : vyear, version == 0 ? 1 + i % 12 : 6, version == 0 ? 1 + i : 28);
       AddCorpusText(&data, file, md);
       if (version == 1) laws.push_back({title, articles});
+      if (version == 1 && i < 3) {
+        studied.push_back({file.path, title, file.version_date, {}});
+        if (i == 0) contract = ParseLawText(md);
+      }
     }
   }
   // Regulations, rules and judicial interpretations that cite the laws.
@@ -419,6 +428,11 @@ SampleData GenerateSample() {
     r.fields = {{"法规标题", title}, {"全文", LawTextHtml(text, false)}};
     data.records.push_back(std::move(r));
   }
+  // Study material on the laws with two versions (their revision history comes from the
+  // versions themselves): guides on cited articles, and the interpretation of the first.
+  for (MaterialLaw& law : studied) law.cited = CitedArticles(data.records, law.title);
+  AddPracticeGuides(studied, &data.records, &data.codes);
+  AddInterpretationWork(studied.front(), contract, &data.records);
   return data;
 }
 

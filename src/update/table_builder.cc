@@ -7,6 +7,7 @@
 #include "catalogue/field_descriptor.h"
 #include "update/citations.h"
 #include "update/code_book.h"
+#include "update/revision_history.h"
 
 namespace lawsearch::update {
 namespace {
@@ -21,6 +22,7 @@ struct Placed {
 struct ArticleCounts {
   std::array<std::set<std::uint32_t>, 5> chl;  // Chl1..Chl5 by level group
   std::set<std::uint32_t> lar, cas, fnl, art;
+  std::set<std::uint32_t> his, jin, siy;  // records of revision history, guides, interpretations joined to it
 };
 
 }  // namespace
@@ -34,45 +36,66 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
 
   // Gids, in key order so that new files are numbered the same way every time.
   std::vector<Placed> placed;
-  placed.reserve(records.size());
   std::map<std::pair<std::string, std::string>, std::uint32_t> gid_of;  // (library, key)
-  for (const ImportRecord& record : records) {
-    std::uint32_t prefix = 0;
-    std::uint32_t number = GidPrefix(record.library, &prefix) ? gids->Number(GidLibrary(record.library), record.key) : 0;
-    if (number == 0) {
-      ++*skipped;
-      continue;
+  auto place = [&](const std::vector<ImportRecord>& from) {
+    for (const ImportRecord& record : from) {
+      const LibraryNumbering* numbering = NumberingOf(record.library);
+      std::uint32_t number = numbering ? gids->Number(numbering->number_space, record.key) : 0;
+      if (number == 0) {
+        ++*skipped;
+        continue;
+      }
+      std::uint32_t gid = (numbering->prefix << 24) | number;
+      if (!gid_of.emplace(std::make_pair(record.library, record.key), gid).second) {
+        ++*skipped;  // the same key twice in one library
+        continue;
+      }
+      placed.push_back({&record, gid, {}});
     }
-    std::uint32_t gid = (prefix << 24) | number;
-    if (!gid_of.emplace(std::make_pair(record.library, record.key), gid).second) {
-      ++*skipped;  // the same key twice in one library
-      continue;
-    }
-    placed.push_back({&record, gid, {}});
-  }
+  };
+  place(records);
 
   // Version chains: records of one library with the same title; the newest is current.
-  std::map<std::pair<std::string, std::string>, Placed*> newest;
+  auto date = [](const Placed& x) { return x.record->version_date.empty() ? x.record->date : x.record->version_date; };
+  std::map<std::pair<std::string, std::string>, std::vector<const Placed*>> chains;
   for (Placed& p : placed) {
     if (!p.record->versioned) continue;
-    const ImportRecord& r = *p.record;
-    Placed*& best = newest[{r.library, TitleKey(r.title)}];
-    auto date = [](const Placed& x) {
-      return x.record->version_date.empty() ? x.record->date : x.record->version_date;
-    };
-    if (best == nullptr || std::make_pair(date(p), p.gid) > std::make_pair(date(*best), best->gid)) best = &p;
+    p.validity = std::string(kValidAmended);
+    chains[{p.record->library, TitleKey(p.record->title)}].push_back(&p);
   }
-  for (Placed& p : placed) {
-    if (p.record->versioned) p.validity = std::string(kValidAmended);
+  std::vector<VersionChain> versions;
+  for (auto& [key, chain] : chains) {
+    std::sort(chain.begin(), chain.end(), [&](const Placed* a, const Placed* b) {
+      return std::make_pair(date(*a), a->gid) < std::make_pair(date(*b), b->gid);
+    });
+    const_cast<Placed*>(chain.back())->validity = std::string(kValidCurrent);
+    if (chain.size() < 2) continue;
+    VersionChain& records_of_chain = versions.emplace_back();
+    for (const Placed* p : chain) records_of_chain.push_back(p->record);
   }
-  for (auto& [key, p] : newest) p->validity = std::string(kValidCurrent);
+  // The revision history of the laws with earlier versions, numbered like the others.
+  const std::vector<ImportRecord> history = RevisionHistory(versions);
+  placed.reserve(placed.size() + history.size());
+  place(history);
+
+  // Gids of other records named by a record: a record imported now, or a number of
+  // its own (given in the order the records come, so the same every time).
+  auto resolve = [&](const GidRef& ref) -> std::uint32_t {
+    if (ref.reserved) {
+      const LibraryNumbering* numbering = NumberingOf(ref.library);
+      std::uint32_t number = numbering ? gids->Number(numbering->number_space, ref.key) : 0;
+      return number == 0 ? 0 : (numbering->prefix << 24) | number;
+    }
+    auto it = gid_of.find({ref.library, ref.key});
+    return it == gid_of.end() ? 0 : it->second;
+  };
 
   // The laws a citation can name: national laws and local regulations.
   LawTitleIndex laws;
   std::map<std::uint32_t, const Placed*> by_gid;
   for (const Placed& p : placed) {
-    by_gid.emplace(p.gid, &p);  // fnl before fnln, which shares its Gids
     const ImportRecord& r = *p.record;
+    if (CitingGroup(r.library) != 0) by_gid.emplace(p.gid, &p);  // fnl before fnln, which shares its Gids
     if (r.library == "chl" || r.library == "lar") {
       laws.Add(r.title, p.gid, r.version_date.empty() ? r.date : r.version_date);
     }
@@ -109,14 +132,17 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
   // The library records.
   for (const Placed& p : placed) {
     const ImportRecord& r = *p.record;
+    const LibraryNumbering& numbering = *NumberingOf(r.library);
     DataFileWriter& file = built.libraries[r.library];
     built.gids[r.library].insert(p.gid);
     built.order[r.library].push_back(p.gid);
     file.BeginRecord();
-    if (r.library == "eng" || r.library == "fnln") {
-      file.Field(catalogue::kGidColumn, std::to_string(p.gid));  // a text column in these libraries
+    if (numbering.id_column.empty()) {
+      // told apart by its Gid columns
+    } else if (numbering.text_id) {
+      file.Field(numbering.id_column, std::to_string(p.gid));  // a text column in these libraries
     } else {
-      file.Field(catalogue::kGidColumn, static_cast<long long>(p.gid));
+      file.Field(numbering.id_column, static_cast<long long>(p.gid));
     }
     if (!r.translates.empty()) {
       auto it = gid_of.find({"chl", r.translates});
@@ -127,6 +153,24 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
       built.codes.Use(r.library, "shixiao_id", p.validity, FixedCodeText("shixiao_id", p.validity));
     }
     for (const auto& [column, value] : r.fields) file.Field(column, value);
+    std::string row_key;
+    for (const auto& [column, ref] : r.gid_fields) {
+      std::uint32_t gid = resolve(ref);
+      if (gid != 0) file.Field(column, static_cast<long long>(gid));
+      row_key += (row_key.empty() ? "" : " ") + std::to_string(gid);
+    }
+    if (numbering.id_column.empty()) built.row_keys[r.library].insert(row_key);
+    std::string joined;
+    for (const ArticleJoin& join : r.joins) {
+      std::uint32_t law = resolve(join.law);
+      if (law == 0 || join.article <= 0) continue;
+      joined += ArticleJoinText(law, join.article);
+      ArticleCounts& article = counts[{law, join.article}];
+      if (r.library == "his") article.his.insert(p.gid);
+      if (r.library == "jin") article.jin.insert(p.gid);
+      if (r.library == "syitem") article.siy.insert(p.gid);
+    }
+    if (!r.join_column.empty()) file.Field(r.join_column, joined);
   }
 
   // The link rows, in (citing, cited, article) order; Pid numbers them.
@@ -155,9 +199,9 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     file.Field("Fnl", static_cast<long long>(c.fnl.size()));
     file.Field("Lar", static_cast<long long>(c.lar.size()));
     file.Field("Art", static_cast<long long>(c.art.size()));
-    file.Field("His", 0LL);
-    file.Field("Jin", 0LL);
-    file.Field("Siy", 0LL);
+    file.Field("His", static_cast<long long>(c.his.size()));
+    file.Field("Jin", static_cast<long long>(c.jin.size()));
+    file.Field("Siy", static_cast<long long>(c.siy.size()));
     for (int g = 0; g < 5; ++g) {
       file.Field("Chl" + std::to_string(g + 1), static_cast<long long>(c.chl[g].size()));
     }

@@ -29,13 +29,17 @@ struct BuiltTables {
   std::map<std::string, std::vector<std::uint32_t>> order; // library → Gid of each record, in file order
   DataFileWriter links;                                    // the rows of alf
   std::set<std::string> link_keys;                         // "Gid HtmGid Tiao" of each row
+  // Libraries whose records have no number of their own (sylinklaw): library → the
+  // values of their Gid columns of each record, "SYGid LawGid".
+  std::map<std::string, std::set<std::string>> row_keys;
   CitationCounts citations;
   CodeBook codes;                                          // the validity codes the records got
 };
 
 // Builds every library of `records` (any order; the result does not depend on it).
-// New keys get numbers in `gids`. Records whose library has no Gid prefix, or whose
-// library ran out of numbers, are skipped and counted in *skipped.
+// New keys get numbers in `gids`. Records of a library the import does not write, or
+// whose library ran out of numbers, are skipped and counted in *skipped. The laws with
+// earlier versions get their revision history (revision_history.h) in his.
 BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* skipped);
 
 }  // namespace lawsearch::update

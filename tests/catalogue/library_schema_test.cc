@@ -40,7 +40,10 @@ constexpr ColumnCase kColumnCases[] = {
     {"alf", "Tiao", ColumnType::kNumber, true},
     {"alf", "Pid", ColumnType::kNumber, false},
     {"alf", "HtmFdate", ColumnType::kDate, false},
-    {"sychapter", "Gid", ColumnType::kNumber, false},
+    {"sychapter", "Gid", ColumnType::kNumber, true},
+    {"sychapter", "TGid", ColumnType::kNumber, false},
+    {"his", "ID", ColumnType::kNumber, true},
+    {"his", "GIDTIAOJOIN", ColumnType::kChar, false},
     {"KeyWord", "Gid", ColumnType::kNumber, false},
     {"KeyWord", "ID", ColumnType::kChar, false},
     {"nearlaw", "submitdate", ColumnType::kDate, false},
@@ -49,8 +52,8 @@ constexpr ColumnCase kColumnCases[] = {
     {"PackUpIdLog", "PackFileName", ColumnType::kChar, false},
     {"PackUpIdLog", "PackUpTime", ColumnType::kChar, false},
     {"tempgidlist", "Gid", ColumnType::kNumber, false},
-    {"sylinklaw", "SYGid", ColumnType::kNumber, false},
-    {"sylinklaw", "LawGid", ColumnType::kNumber, false},
+    {"sylinklaw", "SYGid", ColumnType::kNumber, true},
+    {"sylinklaw", "LawGid", ColumnType::kNumber, true},
     {"sylinklaw", "LawDate", ColumnType::kDate, false},
 };
 

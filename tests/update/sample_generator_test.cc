@@ -18,7 +18,11 @@ TEST(GenerateSample, SameRecordsEveryTimeAcrossTheSampleLibraries) {
     EXPECT_EQ(one.records[i].fields, two.records[i].fields);
     ++per_library[one.records[i].library];
   }
-  for (const std::string& library : SampleLibraries()) EXPECT_GT(per_library[library], 0) << library;
+  // The revision history is made from the law versions by the table builder.
+  for (const std::string& library : SampleLibraries()) {
+    if (library != "his") EXPECT_GT(per_library[library], 0) << library;
+  }
+  EXPECT_EQ(per_library["his"], 0);
   EXPECT_GE(one.records.size(), 300u);
   EXPECT_LE(one.records.size(), 600u);
 }
