@@ -84,13 +84,29 @@ var ST = (function () {
 
   function currentTab(db) { return db === "sychapter" ? "siy" : db; }
 
+  function countBadge(n) {
+    return h("span", { class: "st-count" + (n > 0 ? "" : " st-none") }, LX.formatCount(n));
+  }
+
+  // The number of items behind another tab, read from the m_ResultNum line of its page
+  // (not the template's declaration) once it has come; the tab keeps its bare name when
+  // the page cannot be read.
+  function fillCount(link) {
+    if (!window.fetch || !window.TextDecoder) return;
+    fetch(link.href).then(function (r) { return r.arrayBuffer(); }).then(function (buf) {
+      var m = /^m_ResultNum = "(\d+)"/m.exec(new TextDecoder("gbk").decode(buf));
+      if (m) link.appendChild(countBadge(Number(m[1])));
+    }).catch(function () {});
+  }
+
   function tabs(db, lib, gid, tiao, count) {
     var nav = h("nav", { class: "st-tabs", "aria-label": "条文资料" });
     for (var i = 0; i < kTabs.length; i++) {
       var t = kTabs[i], current = t.db === currentTab(db);
-      var label = [t.text];
-      if (current && db !== "sychapter") label.push(h("span", { class: "st-count" }, LX.formatCount(count)));
-      nav.appendChild(h("a", { class: "st-tab", href: slcUrl(t.db, lib, gid, tiao), "aria-current": current ? "page" : null }, label));
+      var link = h("a", { class: "st-tab", href: slcUrl(t.db, lib, gid, tiao), "aria-current": current ? "page" : null }, t.text);
+      if (current && db !== "sychapter") link.appendChild(countBadge(count));
+      else if (!current && gid > 0) fillCount(link);
+      nav.appendChild(link);
     }
     return nav;
   }

@@ -77,6 +77,10 @@ for (const [width, viewport] of kWidths) {
       const current = page.locator(".st-tab[aria-current=page]");
       assert.equal(await current.locator(".st-count").innerText(), String(count));
       assert.match(await current.innerText(), /^实务指南/);
+      // The other tabs show how much they hold once their counts have come.
+      await page.locator(".st-tab:not([aria-current]) .st-count").nth(1).waitFor();
+      assert.ok(Number(await tabLink("修订沿革").locator(".st-count").innerText()) > 0, "the history tab counts its versions");
+      assert.equal(await tabLink("条文释义").locator(".st-count").innerText(), "1");
       await step("guides");
     });
 
