@@ -120,6 +120,28 @@ TEST_F(ArticleMaterialTest, LawWithoutAWorkHasNoInterpretation) {
   EXPECT_EQ(engine_.open_results(), 0u);
 }
 
+TEST_F(ArticleMaterialTest, AFailedSearchAtAnyStepGivesNothingAndLeavesNoSetOpen) {
+  LinkWork();
+  Item(838860801, 1, 1);
+  AppendFields("sychapter", {{"Gid", "71"}, {"TGid", std::to_string(kWork)}, {"Name", "第一章"}, {"SortNum", "1"}});
+  ASSERT_EQ(InterpretationChapters(connection(), Ref(0)).count, 1);
+  // The chapter list searches sylinklaw, syitem and sychapter; one article, sylinklaw and syitem.
+  for (int failing = 1; failing <= 3; ++failing) {
+    engine_.fail_search = engine_.searches() + failing;
+    const Material m = InterpretationChapters(connection(), Ref(0));
+    EXPECT_EQ(m.count, 0) << "search " << failing;
+    EXPECT_EQ(m.html, "") << "search " << failing;
+    EXPECT_EQ(engine_.open_results(), 0u) << "search " << failing;
+  }
+  for (int failing = 1; failing <= 2; ++failing) {
+    engine_.fail_search = engine_.searches() + failing;
+    EXPECT_EQ(ArticleInterpretation(connection(), Ref(1)).html, "") << "search " << failing;
+    EXPECT_EQ(engine_.open_results(), 0u) << "search " << failing;
+  }
+  engine_.fail_search = 0;
+  EXPECT_EQ(ArticleInterpretation(connection(), Ref(1)).count, 1);
+}
+
 TEST_F(ArticleMaterialTest, ContentsPutFiveLinksToARowAndPadTheLast) {
   for (int i = 1; i <= 7; ++i) Item(838860800 + i, 1, i, "第一章 一般规定");
   for (int i = 8; i <= 10; ++i) Item(838860800 + i, 2, i, "第二章 订立");
