@@ -95,6 +95,7 @@ TEST_F(MaterialPages, LawLibraryFromTheGid) {
 }
 
 TEST_F(MaterialPages, BadInputIsSaidAndNothingOfItUnescaped) {
+  AppendFields("chl", {{"唯一标志", "50"}, {"法规标题", "另一部法"}, {"全文", "正文"}});  // what "5x" reads as
   struct Case {
     std::string_view query;
     std::string_view error;  // a part of m_ErrorInfo; empty: none
@@ -102,13 +103,17 @@ TEST_F(MaterialPages, BadInputIsSaidAndNothingOfItUnescaped) {
       {"Db=xyz&Gid=5&Tiao=3", "没有这类条文资料"},
       {"Db=jin&Gid=5&Tiao=abc", "条文序号应为数字"},
       {"Db=jin&Gid=5&Tiao=1a", "条文序号应为数字"},  // not article 10
-      {"Db=jin&Gid=5x&Tiao=3", "标志应为数字"},
+      {"Db=jin&Gid=5x&Tiao=3", "标志应为数字"},  // not law 50
+      {"Db=jin&Gid=-5&Tiao=3", "标志应为数字"},
       {"Db=sychapter&CGid=7%3B1", "标志应为数字"},
       {"Db=jin&Gid=77&Tiao=3", ""},  // a law without guides: just none
   };
   for (const Case& c : cases) {
     const testing::Page page = Slc(c.query);
     EXPECT_TRUE(Has(page.script, "m_ResultNum = \"0\"\r\n")) << c.query;
+    if (Has(c.query, "Gid=5x")) {
+      EXPECT_TRUE(Has(page.script, "m_HtmName = \"\"\r\n")) << page.script;
+    }
     EXPECT_EQ(page.record, "") << c.query;
     EXPECT_EQ(Has(page.script, "m_ErrorInfo"), !c.error.empty()) << c.query;
     if (!c.error.empty()) {

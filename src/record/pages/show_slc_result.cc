@@ -39,6 +39,21 @@ std::string LawLibrary(std::string lib, std::string_view gid_text, std::int32_t 
   return lib;
 }
 
+bool IsMaterialLibrary(std::string_view db) {
+  return db == "jin" || db == "his" || db == "siy" || db == "sychapter";
+}
+
+// The material of library `db` (one of IsMaterialLibrary's) for article `tiao` of law
+// `gid`, or for chapter `chapter` of its interpretation work.
+Material BuildMaterial(const frame::EngineConnection& connection, std::string_view db, std::int32_t gid,
+                       std::int32_t tiao, std::int32_t chapter) {
+  if (db == "jin") return PracticeGuides(connection, {.library = db, .law_gid = gid, .article = tiao});
+  if (db == "his") return RevisionHistory(connection, {.library = db, .law_gid = gid, .article = tiao});
+  if (db == "sychapter") return InterpretationChapter(connection, db, chapter);
+  const ArticleRef interpretation{.library = "", .law_gid = gid, .article = tiao};
+  return tiao > 0 ? ArticleInterpretation(connection, interpretation) : InterpretationChapters(connection, interpretation);
+}
+
 }  // namespace
 
 void ShowSlcResult(frame::SearchExtension& ext, frame::Context& ctx, std::string_view raw) {
@@ -59,22 +74,13 @@ void ShowSlcResult(frame::SearchExtension& ext, frame::Context& ctx, std::string
   if (!PlainNumber(tiao_text)) error = kBadArticle;
   if (!PlainNumber(gid_text) || (db == "sychapter" && !PlainNumber(cgid_text))) error = kBadGid;
 
-  const std::string title = ReadFieldByGid(ext.m_engine, gid, "name");
+  // A bad Gid names no law: no title of another one.
+  const std::string title = PlainNumber(gid_text) ? ReadFieldByGid(ext.m_engine, gid, "name") : std::string();
   Material material;
-  const ArticleRef ref{.library = db, .law_gid = gid, .article = tiao};
-  if (!error.empty()) {
-  } else if (db == "jin") {
-    material = PracticeGuides(ext.m_engine, ref);
-  } else if (db == "his") {
-    material = RevisionHistory(ext.m_engine, ref);
-  } else if (db == "siy") {
-    const ArticleRef interpretation{.library = "", .law_gid = gid, .article = tiao};
-    material = tiao > 0 ? ArticleInterpretation(ext.m_engine, interpretation)
-                        : InterpretationChapters(ext.m_engine, interpretation);
-  } else if (db == "sychapter") {
-    material = InterpretationChapter(ext.m_engine, db, frame::DigitsToInt(cgid_text));
-  } else {
+  if (!IsMaterialLibrary(db)) {
     error = kUnknownMaterial;
+  } else if (error.empty()) {
+    material = BuildMaterial(ext.m_engine, db, gid, tiao, frame::DigitsToInt(cgid_text));
   }
 
   std::string script = Line("m_CurLib", db);
