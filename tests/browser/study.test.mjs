@@ -163,3 +163,29 @@ for (const [width, viewport] of kWidths) {
     });
   });
 }
+
+describe("study pages with bad input", () => {
+  test("say in the page what is wrong, and run nothing of the request", async () => {
+    const tab = await newTab(browser, kWidths[0][1]);
+    const dialogs = [];
+    tab.page.on("dialog", (d) => { dialogs.push(d.message()); d.dismiss(); });
+    try {
+      for (const [query, said] of [
+        ["ShowSlcResult&Db=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E&Gid=2&Tiao=3", /没有这类条文资料/],
+        ["ShowSlcResult&Db=jin&Gid=2&Tiao=abc", /条文序号应为数字/],
+        ["ShowSlcResult&Db=his&Gid=4&Tiao=999", /本条暂无修订沿革/],
+        ["ShowSlcResult&Db=siy&Gid=999999&Tiao=0", /这部法规暂无条文释义/],
+        ["ShowSiyList&Db=%22)%3Balert(1)//&TGid=1", /没有这个条文释义库/],
+        ["ShowSiyList&Db=syitem&TGid=12345", /没有找到这部释义的条文/],
+      ]) {
+        await tab.page.goto(`${site.module}?${query}`);
+        assert.match(await tab.page.locator(".lx-message").first().innerText(), said, query);
+      }
+      assert.equal(await tab.page.locator("img[src=x]").count(), 0);
+      assert.deepEqual(dialogs, []);
+      assert.deepEqual(tab.errors, []);
+    } finally {
+      await tab.context.close();
+    }
+  });
+});
