@@ -215,6 +215,7 @@ var LX = (function () {
     { id: "browse", text: "分类浏览", command: "ShowListLib", param: "Db", libs: ["chl"], any: true },
     { id: "case", text: "案例检索", command: "ShowCaseSearchForm", param: "Db", libs: ["fnln", "fnl", "cas", "ping"] },
     { id: "jin", text: "实务指南", command: "ShowJinIndex", param: "Db", libs: ["jin"] },
+    { id: "siy", text: "条文释义", command: "ShowSiyIndex", param: "Db", libs: ["syitem", "siy"] },
     { id: "newest", text: "最新法规", command: "NavInList", param: "Db", libs: ["chl"] }
   ];
 

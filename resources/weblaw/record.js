@@ -40,7 +40,10 @@ var RT = (function () {
     var lib = kGroups[number(group)];
     if (!lib) return { missing: "这类相关资料" };
     if (!kSlcGroups[number(group)]) return { missing: "引用本条的文件列表" };
-    return { url: LX.commandUrl("ShowSlcResult", [["Db", lib], ["Lib", currentLibrary()], ["Gid", number(gid)], ["Tiao", number(tiao)]]), command: "ShowSlcResult" };
+    // The law's library is the page's own only when the article is of this document;
+    // otherwise the server takes it from the law's Gid.
+    var lawLib = number(gid) === number(LX.get("m_Gid", 0)) ? currentLibrary() : "";
+    return { url: LX.commandUrl("ShowSlcResult", [["Db", lib], ["Lib", lawLib], ["Gid", number(gid)], ["Tiao", number(tiao)]]), command: "ShowSlcResult" };
   }
 
   function exportUrl(made) {
@@ -55,7 +58,7 @@ var RT = (function () {
 
   // Commands the links of this page lead to that the server does not offer yet; a link
   // to one says so in the page. An entry leaves this table when its command is built.
-  var kPending = { ExportDocument: 1, ShowSlcResult: 1 };
+  var kPending = { ExportDocument: 1 };
 
   function notice(text) {
     var box = LX.byId("rt-notice");

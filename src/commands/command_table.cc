@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "record/pages/material_pages.h"
 #include "record/pages/record_pages.h"
 #include "search/pages/browse_pages.h"
 #include "search/pages/count_pages.h"
@@ -37,6 +38,9 @@ const std::vector<Command>& Commands() {
       Raw<&record::ShowListText>("ShowListText"),
       Raw<&record::ShowPrintRecordText>("ShowPrintRecordText"),
       Raw<&record::ShowAjaxItem>("ShowAjaxItem"),
+      Raw<&record::ShowSlcResult>("ShowSlcResult"),
+      Raw<&record::ShowSiyIndex>("ShowSiyIndex"),
+      Raw<&record::ShowSiyList>("ShowSiyList"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;

@@ -319,13 +319,17 @@ describe("record page", () => {
       // Commands the server does not know yet (it answers 未知的命令), and a kind of
       // related material that has no command.
       for (const [link, what] of [[page.locator(".rt-tools a", { hasText: "Word" }), "Word 下载"],
-        [page.locator(".rt-count", { hasText: "条文释义" }), "条文相关资料"],
         [page.locator(".rt-count", { hasText: "裁判文书" }), "引用本条的文件列表"]]) {
         await link.click();
         await assert.doesNotReject(page.locator("#rt-notice:not([hidden])", { hasText: what }).waitFor(), what);
         assert.match(await notice.textContent(), /暂未开通/);
         assert.equal(new URL(page.url()).search.split("&")[0], "?ShowRecordText");
       }
+      // The material of an article (guides, history, interpretations) has its page.
+      await Promise.all([page.waitForNavigation(), page.locator(".rt-count", { hasText: "条文释义" }).first().click()]);
+      const sent = new URL(page.url()).search.split("&");
+      assert.equal(sent[0], "?ShowSlcResult");
+      assert.ok(sent.includes("Db=siy"), sent.join("&"));
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
