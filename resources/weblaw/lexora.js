@@ -871,6 +871,21 @@ var LX = (function () {
     return build(nodes, 0);
   }
 
+  // The script variables `names` of another command's page, fetched as `response`: the
+  // page's script block (it starts with the library list) run apart from this page's own.
+  // Null when the page has no such block.
+  function pageVariables(response, names) {
+    var charset = (/charset=([\w-]+)/i.exec(response.headers.get("content-type") || "") || [])[1] || "gbk";
+    return response.arrayBuffer().then(function (bytes) {
+      var html = new TextDecoder(charset).decode(bytes);
+      var start = html.indexOf("<script>\nvar m_ShowLibList");
+      if (start < 0) return null;
+      var block = html.slice(start + 9, html.indexOf("</script>", start));
+      var read = "return {" + names.map(function (n) { return n + ": typeof " + n + " === 'undefined' ? null : " + n; }).join(", ") + "};";
+      return new Function(block + "\n" + read)();
+    });
+  }
+
   return {
     h: h, byId: byId, get: get, defined: defined,
     encodeValue: encodeValue, commandUrl: commandUrl, orderParams: orderParams,
@@ -879,6 +894,6 @@ var LX = (function () {
     updateNote: updateNote,
     catalogue: catalogue, searchFields: searchFields, codeTable: codeTable, codeText: codeText, codeHierarchy: codeHierarchy,
     mount: mount, errorMessage: errorMessage, searchForm: searchForm, rememberForm: rememberForm, libraryNav: libraryNav,
-    categoryTree: categoryTree, missing: kMissing
+    categoryTree: categoryTree, pageVariables: pageVariables, missing: kMissing
   };
 })();

@@ -486,18 +486,6 @@ var RT = (function () {
   }
 
   // The script variables of a command's page, read from its script block.
-  function pageVariables(response, names) {
-    var charset = (/charset=([\w-]+)/i.exec(response.headers.get("content-type") || "") || [])[1] || "gbk";
-    return response.arrayBuffer().then(function (bytes) {
-      var html = new TextDecoder(charset).decode(bytes);
-      var start = html.indexOf("<script>\nvar m_ShowLibList");
-      if (start < 0) return null;
-      var block = html.slice(start + 9, html.indexOf("</script>", start));
-      var read = "return {" + names.map(function (n) { return n + ": typeof " + n + " === 'undefined' ? null : " + n; }).join(", ") + "};";
-      return new Function(block + "\n" + read)();
-    });
-  }
-
   function versionRows(vars, key) {
     var fields = vars && vars.m_LibFldList && vars.m_LibFldList[0];
     var recs = vars && vars.m_LibRecList && vars.m_LibRecList[0] && vars.m_LibRecList[0][0];
@@ -524,7 +512,7 @@ var RT = (function () {
       if (!box.open || asked) return;
       asked = true;
       fetch(LX.commandUrl("ShowSearchResult", [["Db", lib], ["name", key], ["PageSize", 50]]), { credentials: "same-origin" })
-        .then(function (r) { return pageVariables(r, ["m_LibFldList", "m_LibRecList"]); })
+        .then(function (r) { return LX.pageVariables(r, ["m_LibFldList", "m_LibRecList"]); })
         .then(function (vars) {
           var rows = versionRows(vars, key);
           body.textContent = "";

@@ -231,34 +231,22 @@ var ST = (function () {
   // The interpretation works, found from their first chapters (the chapter library lists
   // the work's Gid in TGid), each named by the title of its table of contents.
   function findWorks(done) {
-    var frame = h("iframe", { src: LX.commandUrl("ShowSearchResult", [["Db", "sychapter"], ["ChapterNum", "1"], ["PageSize", "50"]]),
-      title: "释义书目", tabindex: "-1", "aria-hidden": "true", class: "st-probe" });
-    var finished = false;
-    function finish(works) {
-      if (finished) return;
-      finished = true;
-      if (frame.parentNode) frame.parentNode.removeChild(frame);
-      done(works);
-    }
-    frame.addEventListener("load", function () {
-      var works = [], seen = {};
-      try {
-        var w = frame.contentWindow;
-        // The rows of the list's categories: m_LibRecList[library][category][row].
-        var flds = w.m_LibFldList && w.m_LibFldList[0], cats = (w.m_LibRecList && w.m_LibRecList[0]) || [];
-        var at = -1;
+    if (!window.fetch || !window.TextDecoder) { done([]); return; }
+    var url = LX.commandUrl("ShowListLib", [["Db", "sychapter"], ["ChapterNum", "1"], ["PageSize", "500"]]);
+    fetch(url)
+      .then(function (r) { return LX.pageVariables(r, ["m_LibFldList", "m_LibRecList"]); })
+      .then(function (vars) {
+        var flds = vars && vars.m_LibFldList && vars.m_LibFldList[0];
+        var rows = (vars && vars.m_LibRecList && vars.m_LibRecList[0]) || [];
+        var at = -1, works = [], seen = {};
         for (var i = 0; flds && i < flds.length; i++) if (String(flds[i]).toLowerCase() === "tgid") at = i;
-        for (var k = 0; at >= 0 && k < cats.length; k++) {
-          for (var r = 0; cats[k] && r < cats[k].length; r++) {
-            var work = number(cats[k][r] && cats[k][r][at]);
-            if (work > 0 && !seen[work]) { seen[work] = 1; works.push(work); }
-          }
+        for (var r = 0; at >= 0 && r < rows.length; r++) {
+          var work = number(rows[r] && rows[r][at]);
+          if (work > 0 && !seen[work]) { seen[work] = 1; works.push(work); }
         }
-      } catch (e) { works = []; }
-      finish(works);
-    });
-    setTimeout(function () { finish([]); }, 15000);
-    document.body.appendChild(frame);
+        done(works);
+      })
+      .catch(function () { done([]); });
   }
 
   // The title of a work, from the first lines of its table of contents.
