@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "catalogue/catalogue.h"
-#include "engine/error_texts.h"
 #include "frame/page_script.h"
 #include "frame/text_routines.h"
 #include "query/form_echo.h"
@@ -14,14 +13,12 @@
 #include "search/english_version.h"
 #include "search/gid_literal.h"
 #include "search/result_paging.h"
-#include "search/result_set_owner.h"
+#include "search/list_set.h"
 #include "search/result_variables.h"
 #include "search/row_values.h"
 
 namespace lawsearch::search {
 namespace {
-
-constexpr int kErrorTextBytes = 256;
 
 bool ListsWithoutGid(std::string_view library) { return library == "userword"; }
 
@@ -51,31 +48,6 @@ std::string ListValue(engine::Engine& engine, std::string_view library, const ca
   return value;
 }
 
-struct ListSet {
-  engine::Handle select_id = 0;
-  engine::ResultInfo info;
-  std::string error;  // when select_id is 0
-};
-
-ListSet OpenListSet(const frame::SearchExtension& ext, const ListBlockInput& in, std::string* expression) {
-  engine::Engine& engine = ext.engine();
-  ListSet set;
-  if (in.previous_select_id != 0 && in.pre_expression.empty()) {
-    std::string saved;
-    // A set of another library counts as gone: paging never shows another list.
-    if (engine.ReopenResult(in.previous_select_id, &set.info, &saved) < 0 ||
-        !ResultSetBelongsTo(engine, in.previous_select_id, in.library)) {
-      set.error = engine::error_texts::kResultGone;
-      return set;
-    }
-    *expression = std::move(saved);
-    set.select_id = in.previous_select_id;
-    return set;
-  }
-  set.select_id = engine.Search(ext.m_engine.m_hConnection, &set.info, in.library, *expression, in.sort);
-  if (set.select_id == 0) set.error = ext.WithoutSetupPath(engine.EngineErrorText(kErrorTextBytes));
-  return set;
-}
 
 }  // namespace
 
@@ -91,7 +63,7 @@ std::string ListFailureScript(std::string_view library, std::string_view reason)
 ListBlock BuildListBlock(frame::SearchExtension& ext, const ListBlockInput& in) {
   engine::Engine& engine = ext.engine();
   std::string expression = query::AddLibraryCondition(in.expression, in.library);
-  const ListSet set = OpenListSet(ext, in, &expression);
+  const ListSet set = OpenListSet(ext, in.library, &expression, in.sort, in.previous_select_id, in.pre_expression);
   ListBlock out;
   if (set.select_id == 0) {
     out.script = ListFailureScript(in.library, set.error);

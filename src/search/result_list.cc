@@ -3,51 +3,18 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/error_texts.h"
 #include "frame/page_script.h"
 #include "query/form_expression.h"
 #include "query/query_memory.h"
 #include "search/category_presets.h"
 #include "search/category_search.h"
 #include "search/result_rows.h"
-#include "search/result_set_owner.h"
+#include "search/list_set.h"
 #include "search/result_variables.h"
 #include "search/row_values.h"
 
 namespace lawsearch::search {
 namespace {
-
-constexpr int kErrorTextBytes = 256;
-
-struct LibrarySet {
-  engine::Handle select_id = 0;
-  engine::ResultInfo info;
-  bool reopened = false;
-  std::string error;  // when select_id is 0
-};
-
-// The earlier set reopened (its saved expression then replaces *expression), or a new
-// search of the library.
-LibrarySet OpenLibrarySet(const frame::SearchExtension& ext, const ResultListInput& in, std::string* expression) {
-  engine::Engine& engine = ext.engine();
-  LibrarySet set;
-  if (in.previous_select_id != 0 && in.pre_expression.empty()) {
-    std::string saved;
-    // A set of another library counts as gone: paging never shows another list.
-    if (engine.ReopenResult(in.previous_select_id, &set.info, &saved) < 0 ||
-        !ResultSetBelongsTo(engine, in.previous_select_id, in.library)) {
-      set.error = engine::error_texts::kResultGone;
-      return set;
-    }
-    *expression = std::move(saved);
-    set.select_id = in.previous_select_id;
-    set.reopened = true;
-    return set;
-  }
-  set.select_id = engine.Search(ext.m_engine.m_hConnection, &set.info, in.library, *expression, in.sort);
-  if (set.select_id == 0) set.error = ext.WithoutSetupPath(engine.EngineErrorText(kErrorTextBytes));
-  return set;
-}
 
 std::string FieldListLine(const std::string& i, const catalogue::FieldTable& fields) {
   std::string line = "m_LibFldList[" + i + "]=new Array(\"id\",\"gid\",";
@@ -61,7 +28,8 @@ ResultList BuildResultList(frame::SearchExtension& ext, const ResultListInput& i
   engine::Engine& engine = ext.engine();
   ResultList out;
   out.expression = query::AddLibraryCondition(in.expression, in.library);
-  const LibrarySet library_set = OpenLibrarySet(ext, in, &out.expression);
+  const ListSet library_set =
+      OpenListSet(ext, in.library, &out.expression, in.sort, in.previous_select_id, in.pre_expression);
   if (library_set.select_id == 0) {
     out.script = SearchFailureLine(in.library, library_set.error);
     return out;

@@ -26,22 +26,6 @@ namespace {
 
 using Handler = void (*)(frame::SearchExtension&, frame::Context&, std::string_view);
 
-// `gbk` as a browser sends it: every byte outside letters, digits and "=&;_" as %XX.
-std::string Escaped(std::string_view gbk) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : gbk) {
-    if (std::isalnum(c) || c == '=' || c == '&' || c == ';' || c == '_') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The text after `head` up to `end`.
@@ -85,7 +69,7 @@ class ListPages : public testing::ResultEngine {
     request.method = "GET";
     request.server_variables["REMOTE_ADDR"] = std::string(address);
     frame::Context ctx(request);
-    handler(ext(), ctx, Escaped(parameters));
+    handler(ext(), ctx, testing::BrowserEscaped(parameters));
     std::string page = ctx.TakeResponse().body;
     if (!page.starts_with("<script>\n") || !page.ends_with("</script>\n")) return page;
     return page.substr(9, page.size() - 9 - 10);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -24,6 +25,23 @@
 #include "frame/settings.h"
 
 namespace lawsearch::search::testing {
+
+// `gbk` as a browser sends it in a query string: every byte outside letters, digits and
+// "=&;_" as %XX.
+inline std::string BrowserEscaped(std::string_view gbk) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : gbk) {
+    if (std::isalnum(c) || c == '=' || c == '&' || c == ';' || c == '_') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
 
 // Forwards every call to the real engine; keeps the set of open result sets.
 class CountingEngine : public engine::Engine {

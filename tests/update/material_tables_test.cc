@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "data_file_records.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
 #include "update/table_builder.h"
@@ -13,28 +14,8 @@
 namespace lawsearch::update {
 namespace {
 
-using Row = std::map<std::string, std::string>;
-
-// The data file's records as column → value maps (values of one line only).
-std::vector<Row> Records(const DataFileWriter& file) {
-  std::vector<Row> records;
-  std::string_view text = file.text();
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (line == "<REC>") {
-      records.emplace_back();
-    } else if (!line.empty() && line[0] == '<' && !records.empty()) {
-      std::size_t close = line.find(">=");
-      if (close != std::string_view::npos) {
-        records.back()[std::string(line.substr(1, close - 1))] = std::string(line.substr(close + 2));
-      }
-    }
-  }
-  return records;
-}
+using testing::Records;
+using testing::Row;
 
 ImportRecord Law(std::string key, std::string date, std::string body) {
   ImportRecord r;

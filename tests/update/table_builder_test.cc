@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "data_file_records.h"
 #include "engine/data_file.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
@@ -11,6 +12,9 @@
 
 namespace lawsearch::update {
 namespace {
+
+using testing::Records;
+using testing::Row;
 
 ImportRecord Law(std::string key, std::string title, std::string date, std::string level, std::string text = "") {
   ImportRecord r;
@@ -23,27 +27,6 @@ ImportRecord Law(std::string key, std::string title, std::string date, std::stri
   r.cite_text = std::move(text);
   r.fields = {{"法规标题", title}, {"发布日期", date}};
   return r;
-}
-
-// The data file's records as column → value maps (values of one line only).
-std::vector<std::map<std::string, std::string>> Records(const DataFileWriter& file) {
-  std::vector<std::map<std::string, std::string>> records;
-  std::string_view text = file.text();
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (line == "<REC>") {
-      records.emplace_back();
-    } else if (!line.empty() && line[0] == '<' && !records.empty()) {
-      std::size_t close = line.find(">=");
-      if (close != std::string_view::npos) {
-        records.back()[std::string(line.substr(1, close - 1))] = std::string(line.substr(close + 2));
-      }
-    }
-  }
-  return records;
 }
 
 std::vector<ImportRecord> Sample() {
