@@ -13,11 +13,15 @@ constexpr std::string_view kJoinColumn = "GIDTIAOJOIN";
 constexpr std::string_view kContentColumn = "LINKCONTENT";
 constexpr std::string_view kVersionSeparator = "#@";
 
+// The label of a version whose text gives no date (it sorts as the oldest).
+constexpr std::string_view kUndated = "日期不详";
+
 std::string VersionDate(const ImportRecord& r) { return r.version_date.empty() ? r.date : r.version_date; }
 
 // The wording of one version: its date in brackets, then the article, lines as <br>.
 std::string Wording(const ImportRecord& version, const std::string& article) {
-  std::string text = "【" + VersionDate(version) + "】";
+  const std::string date = VersionDate(version);
+  std::string text = "【" + (date.empty() ? std::string(kUndated) : date) + "】";
   std::size_t pos = 0;
   while (pos <= article.size()) {
     std::size_t end = article.find('\n', pos);

@@ -68,6 +68,12 @@ TEST(RevisionHistory, OneRecordPerArticleThatAnEarlierVersionHas) {
 
   // A law with one version has no history.
   EXPECT_TRUE(RevisionHistory({{&now}}).empty());
+
+  // A version whose text gives no date is labelled as such, not with empty brackets.
+  ImportRecord undated = Version("v0", "", "第一条 无日期。\n");
+  std::vector<ImportRecord> with_undated = RevisionHistory({{&undated, &now}});
+  ASSERT_EQ(with_undated.size(), 1u);
+  EXPECT_EQ(Field(with_undated[0], "LINKCONTENT"), "【日期不详】第一条 无日期。#@【2020.01.01】第一条 新一。<br>续行。");
 }
 
 TEST(RevisionHistory, StaysOneRecordPerArticleForLongChains) {
