@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev groonga-bin libgroonga-dev
   wrk nginx-light chromium fonts-noto-cjk poppler-utils curl ca-certificates
+  # The export checks open the downloads in a word processor (headless, to PDF).
+  libreoffice-writer-nogui
 )
 
 # Node.js runs the browser tests and the catalogue script test; the machine's own

@@ -46,19 +46,19 @@ var RT = (function () {
     return { url: LX.commandUrl("ShowSlcResult", [["Db", lib], ["Lib", lawLib], ["Gid", number(gid)], ["Tiao", number(tiao)]]), command: "ShowSlcResult" };
   }
 
-  function exportUrl(made) {
-    return LX.commandUrl("ExportDocument", [["gid", number(LX.get("m_Gid", 0))], ["made", made]]);
+  // A download of this document: ExportDocument by format (1 Word, 2 HTML, 0 text), or
+  // a command of its own (ExportDocumentSfx, ExportDocx) that takes the Gid alone.
+  function exportUrl(command, made) {
+    var args = [["gid", number(LX.get("m_Gid", 0))]];
+    if (made !== undefined) args.push(["made", made]);
+    return LX.commandUrl(command, args);
   }
 
   function printUrl() {
     return LX.commandUrl("ShowPrintRecordText", [["Db", currentLibrary()], ["Gid", number(LX.get("m_Gid", 0))]]);
   }
 
-  /* ---------- commands that are not built yet ---------- */
-
-  // Commands the links of this page lead to that the server does not offer yet; a link
-  // to one says so in the page. An entry leaves this table when its command is built.
-  var kPending = { ExportDocument: 1 };
+  /* ---------- notices ---------- */
 
   function notice(text) {
     var box = LX.byId("rt-notice");
@@ -73,23 +73,6 @@ var RT = (function () {
     notice(what + "暂未开通：本站尚未提供这项功能。");
   }
 
-  // Goes to `url` of `command`, or says in the page that the command is not offered yet.
-  function go(url, command, what) {
-    if (command && kPending[command]) missingNotice(what);
-    else window.location.href = url;
-  }
-
-  // A link to a command that may not be built yet: a real link, checked on click.
-  function commandLink(attrs, text, command, what) {
-    var a = h("a", attrs, text);
-    a.addEventListener("click", function (e) {
-      if (e.ctrlKey || e.metaKey || e.shiftKey || e.button !== 0) return;
-      e.preventDefault();
-      go(a.href, command, what);
-    });
-    return a;
-  }
-
   /* ---------- page functions called by the record HTML ---------- */
 
   function SLC(gid, tiao) { window.location.href = articleUrl(gid, tiao); }
@@ -99,7 +82,7 @@ var RT = (function () {
   function SFLC2(gid, tiao, group) {
     var t = relatedTarget(gid, tiao, group);
     if (t.missing) missingNotice(t.missing);
-    else go(t.url, t.command, "条文相关资料");
+    else window.location.href = t.url;
   }
 
   function SearchListField(el, lib, field, code) {
@@ -534,6 +517,23 @@ var RT = (function () {
     return box;
   }
 
+  // The downloads of this document, one link each; the server names the file.
+  var kDownloads = [
+    { text: "Word", title: "Word 文档（.doc）", command: "ExportDocument", made: 1 },
+    { text: "DOCX", title: "Word 文档（.docx，新版 Word、WPS、LibreOffice）", command: "ExportDocx" },
+    { text: "HTML", title: "网页文件（.htm）", command: "ExportDocument", made: 2 },
+    { text: "文本", title: "纯文本（.txt）", command: "ExportDocument", made: 0 },
+    { text: "带题头文本", title: "纯文本，开头列出标题、分类、发文字号、发布部门和日期", command: "ExportDocumentSfx" },
+  ];
+
+  function downloads() {
+    var group = h("span", { class: "rt-downloads", role: "group", "aria-label": "下载" }, h("span", { class: "rt-downloads-label" }, "下载"));
+    kDownloads.forEach(function (d) {
+      group.appendChild(h("a", { class: "rt-act rt-download", href: exportUrl(d.command, d.made), title: d.title }, d.text));
+    });
+    return group;
+  }
+
   // The action bar: back, hits, jump box, export, print, English version.
   function actionBar(text, articles) {
     var gid = number(LX.get("m_Gid", 0));
@@ -546,9 +546,7 @@ var RT = (function () {
     if (articles.length >= kLongLaw) bar.appendChild(jumpBox(text, articles));
     var tools = h("div", { class: "rt-bar-group rt-tools" });
     if (gid > 0) {
-      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(1) }, "Word", "ExportDocument", "Word 下载"));
-      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(2) }, "HTML", "ExportDocument", "HTML 下载"));
-      tools.appendChild(commandLink({ class: "rt-act", href: exportUrl(0) }, "文本", "ExportDocument", "文本下载"));
+      tools.appendChild(downloads());
       tools.appendChild(h("a", { class: "rt-act", href: printUrl(), target: "_blank", title: "打印视图（新窗口）" }, "打印"));
     }
     if (egid > 0) tools.appendChild(h("a", { class: "rt-act", href: recordUrl("eng", egid), lang: "en" }, "English"));

@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "export/pages/export_pages.h"
 #include "record/pages/material_pages.h"
 #include "record/pages/record_pages.h"
 #include "search/pages/browse_pages.h"
@@ -41,6 +42,9 @@ const std::vector<Command>& Commands() {
       Raw<&record::ShowSlcResult>("ShowSlcResult"),
       Raw<&record::ShowSiyIndex>("ShowSiyIndex"),
       Raw<&record::ShowSiyList>("ShowSiyList"),
+      Typed<&exporting::ExportDocument>("ExportDocument", Required("gid"), Required("made")),
+      Typed<&exporting::ExportDocumentSfx>("ExportDocumentSfx", Required("gid")),
+      Typed<&exporting::ExportDocx>("ExportDocx", Required("gid")),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;

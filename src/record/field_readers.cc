@@ -92,4 +92,33 @@ std::string ReadFieldByQuery(const frame::EngineConnection& connection, std::str
   return value;
 }
 
+RecordRead ReadFieldsByGid(const frame::EngineConnection& connection, std::int32_t gid,
+                           std::span<const std::string_view> codes, std::vector<std::string>* values) {
+  values->assign(codes.size(), std::string());
+  const std::string library = catalogue::LibraryFromGid(static_cast<std::uint32_t>(gid));
+  if (library.empty()) return RecordRead::kNoRecord;
+  const std::string expression = std::string(catalogue::kGidColumn) + "=" + std::to_string(gid);
+  engine::Engine& engine = connection.engine();
+  engine::ResultInfo info;
+  engine::Handle result = engine.Search(connection.m_hConnection, &info, library, expression, "");
+  engine::ResultGuard release(engine, result);
+  if (result == 0 || info.records <= 0) return RecordRead::kNoRecord;
+
+  const catalogue::FieldTable fields = catalogue::SearchFields(library);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    auto field = std::find_if(fields.begin(), fields.end(),
+                              [&](const catalogue::FieldDescriptor& f) { return text::SameName(f.Code, codes[i]); });
+    if (field == fields.end()) continue;
+    std::string& value = (*values)[i];
+    bool ok = field->Kind == catalogue::kKindText ? ReadWhole(engine, result, field->ColumnName, 0, &value)
+                                                  : ReadOnePiece(engine, result, field->ColumnName, 0, &value);
+    if (!ok) {
+      values->assign(codes.size(), std::string());
+      return RecordRead::kReadError;
+    }
+    if (field->Kind == catalogue::kKindList) value = frame::FirstListCode(value);
+  }
+  return RecordRead::kRead;
+}
+
 }  // namespace lawsearch::record

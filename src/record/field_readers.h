@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/engine.h"
 #include "frame/extension.h"
@@ -32,5 +34,15 @@ std::string ReadFieldByGid(const frame::EngineConnection& connection, std::int32
 // there is no such library, field or record, and when the value cannot be read.
 std::string ReadFieldByQuery(const frame::EngineConnection& connection, std::string_view expression,
                              std::string_view library, std::string_view code);
+
+// What reading several fields of one record by its Gid came to.
+enum class RecordRead { kRead, kNoRecord, kReadError };
+
+// Fields `codes` of the record whose 唯一标志 is `gid`, with one search, into *values (one
+// per code, in order; a code the library lacks reads empty). kNoRecord when the Gid names
+// no library or no record carries it; kReadError when a value cannot be read (the values
+// are then all empty).
+RecordRead ReadFieldsByGid(const frame::EngineConnection& connection, std::int32_t gid,
+                           std::span<const std::string_view> codes, std::vector<std::string>* values);
 
 }  // namespace lawsearch::record
