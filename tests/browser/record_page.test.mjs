@@ -312,14 +312,35 @@ describe("record page", () => {
     }
   });
 
+  test("the download buttons lead to the export commands of this document", async () => {
+    const { page, context, errors } = await openRecord(kWidths[0][1]);
+    try {
+      const expected = [
+        ["Word", "ExportDocument", "1"], ["DOCX", "ExportDocx", undefined], ["HTML", "ExportDocument", "2"],
+        ["文本", "ExportDocument", "0"], ["带题头文本", "ExportDocumentSfx", undefined],
+      ];
+      const links = page.locator(".rt-downloads a");
+      assert.equal(await links.count(), expected.length);
+      for (let i = 0; i < expected.length; i++) {
+        const [text, command, made] = expected[i];
+        assert.equal((await links.nth(i).innerText()).trim(), text);
+        const got = queryOf(await links.nth(i).evaluate((a) => a.href));
+        assert.equal(got.command, command, text);
+        assert.equal(got.get("gid"), String(kLawGid), text);
+        assert.equal(got.get("made"), made, text);
+      }
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("says in the page which function is not offered yet instead of failing silently", async () => {
     const { page, context, errors } = await openRecord(kWidths[0][1]);
     try {
       const notice = page.locator("#rt-notice");
-      // Commands the server does not know yet (it answers 未知的命令), and a kind of
-      // related material that has no command.
-      for (const [link, what] of [[page.locator(".rt-tools a", { hasText: "Word" }), "Word 下载"],
-        [page.locator(".rt-count", { hasText: "裁判文书" }), "引用本条的文件列表"]]) {
+      // A kind of related material that has no command.
+      for (const [link, what] of [[page.locator(".rt-count", { hasText: "裁判文书" }), "引用本条的文件列表"]]) {
         await link.click();
         await assert.doesNotReject(page.locator("#rt-notice:not([hidden])", { hasText: what }).waitFor(), what);
         assert.match(await notice.textContent(), /暂未开通/);
