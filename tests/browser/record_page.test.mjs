@@ -329,6 +329,12 @@ describe("record page", () => {
         assert.equal(got.get("gid"), String(kLawGid), text);
         assert.equal(got.get("made"), made, text);
       }
+      // The server sends them as files named after the document (the demo's record of this Gid).
+      for (const [text, name] of [["文本", "北京市合同条例.txt"], ["带题头文本", "北京市合同条例.doc"], ["Word", "北京市合同条例.doc"]]) {
+        const [download] = await Promise.all([page.waitForEvent("download"), page.locator(".rt-downloads a", { hasText: new RegExp(`^${text}$`) }).click()]);
+        assert.equal(download.suggestedFilename(), name, text);
+        assert.equal(await download.failure(), null, text);
+      }
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
