@@ -112,6 +112,46 @@ TEST_F(ExportPages, EnglishDocumentsLoseBreaksAndWideSpaces) {
   EXPECT_EQ(r.body, "甲<BR>　乙&lt;BR&gt;");
 }
 
+TEST_F(ExportPages, WordForms) {
+  const frame::Response doc = Call("ExportDocument&gid=1&made=1");
+  ExpectDownload(doc, "QZTR/LAWFILE", "中华人民共和国合同法.doc");
+  const frame::Response htm = Call("ExportDocument&gid=1&made=2");
+  ExpectDownload(htm, "QZTR/LAWFILE", "中华人民共和国合同法.htm");
+  EXPECT_EQ(doc.body, htm.body);
+  const frame::Response xml = Call("ExportDocument&gid=1&made=4");
+  ExpectDownload(xml, "QZTR/LAWFILE", "中华人民共和国合同法.xml");
+  // The declaration opens the file; a word processor reads it as text otherwise.
+  EXPECT_TRUE(xml.body.starts_with("<?xml")) << xml.body.substr(0, 40);
+  for (const frame::Response* r : {&doc, &xml}) {
+    // Both filter files apply: filter_new.txt before the conversion, filter.txt in it.
+    EXPECT_NE(r->body.find("总则"), std::string::npos);
+    EXPECT_EQ(r->body.find("CUTNEW"), std::string::npos);
+    EXPECT_EQ(r->body.find("CUTOLD"), std::string::npos);
+  }
+  const frame::Response docx = Call("ExportDocx&gid=1");
+  ExpectDownload(docx, "application/vnd.openxmlformats-officedocument.wordprocessingml.document",
+                 "中华人民共和国合同法.docx");
+  EXPECT_TRUE(docx.body.starts_with("PK\x03\x04")) << "a zip package";
+}
+
+TEST_F(ExportPages, EnglishCleanupInEveryForm) {
+  for (std::string_view made : {"1", "2", "4"}) {
+    const frame::Response r = Call("ExportDocument&gid=" + std::string(kEngGid) + "&made=" + std::string(made));
+    ASSERT_EQ(r.status, 200) << made;
+    EXPECT_NE(r.body.find("Article 1"), std::string::npos) << made;
+    for (std::string_view gone : {"<BR>", "　", "&lt;BR&gt;"}) EXPECT_EQ(r.body.find(gone), std::string::npos) << made << " " << gone;
+  }
+}
+
+TEST_F(ExportPages, TwoMegabyteTextInTheWordForms) {
+  for (std::string_view query : {"ExportDocument&gid=4&made=1", "ExportDocument&gid=4&made=4", "ExportDocx&gid=4"}) {
+    const frame::Response r = Call(query);
+    ASSERT_EQ(r.status, 200) << query;
+    EXPECT_GT(r.body.size(), query.ends_with("Docx&gid=4") ? 1000u : big_text_.size()) << query;
+    EXPECT_EQ(Header(r, "Content-Length"), std::to_string(r.body.size()));
+  }
+}
+
 TEST_F(ExportPages, UnknownRecordAnswersAnErrorNotAFile) {
   // A Gid of a known library no record carries, one of no library, and a negative one.
   for (std::string_view gid : {"99", "1073741825", "-1"}) {

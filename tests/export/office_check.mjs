@@ -1,6 +1,6 @@
 // The downloads of three corpus documents as a word processor reads them: a long law with
 // an enacting order, a judicial interpretation and a local regulation are exported as
-// .doc, .htm, .xml and .docx, converted to PDF by LibreOffice (headless, one call for all),
+// .doc, .htm, .xml and .docx, converted to PDF by LibreOffice (headless, one call per filter),
 // and pdftotext must show the title, the enacting block, the first and the last article in
 // that order, without mojibake. The plain-text downloads must decode as GBK and hold the
 // same text. The PDFs and PNGs of their first pages are kept under
@@ -144,10 +144,18 @@ try {
   await site.stop();
 }
 
-// One LibreOffice run converts every file; its own profile keeps it apart from any other.
-const converted = spawnSync(soffice, [`-env:UserInstallation=file://${profile}`, "--headless", "--norestore",
-  "--convert-to", "pdf", "--outdir", out, ...sources.map((s) => s.path)], { encoding: "utf8", timeout: 240000 });
-if (converted.status !== 0) fail(`soffice ended with ${converted.status}: ${converted.stderr}`);
+// One LibreOffice run per import filter converts all files of it; a private profile keeps
+// it apart from any other. The HTML forms are opened as Writer documents, as a word
+// processor opens a .doc: LibreOffice's own choice for HTML, its web view, leaves the
+// first paragraph out of the PDF.
+for (const [filter, exts] of [["HTML (StarWriter)", ["doc", "htm"]], [null, ["xml", "docx"]]]) {
+  const files = sources.filter((s) => exts.includes(s.form.ext)).map((s) => s.path);
+  if (files.length === 0) continue;
+  const converted = spawnSync(soffice, [`-env:UserInstallation=file://${profile}`, "--headless", "--norestore",
+    ...(filter ? [`--infilter=${filter}`] : []), "--convert-to", "pdf", "--outdir", out, ...files],
+  { encoding: "utf8", timeout: 240000 });
+  if (converted.status !== 0) fail(`soffice (${exts.join(", ")}) ended with ${converted.status}: ${converted.stderr}`);
+}
 rmSync(profile, { recursive: true, force: true });
 
 for (const { doc, form, pdf } of sources) {
