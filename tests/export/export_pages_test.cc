@@ -123,10 +123,10 @@ TEST_F(ExportPages, WordForms) {
   // The declaration opens the file; a word processor reads it as text otherwise.
   EXPECT_TRUE(xml.body.starts_with("<?xml")) << xml.body.substr(0, 40);
   for (const frame::Response* r : {&doc, &xml}) {
-    // Both filter files apply: filter_new.txt before the conversion, filter.txt in it.
+    // filter_new.txt applies to the whole text before the conversion (which applies
+    // filter.txt only to the lines of the title area and the note).
     EXPECT_NE(r->body.find("总则"), std::string::npos);
     EXPECT_EQ(r->body.find("CUTNEW"), std::string::npos);
-    EXPECT_EQ(r->body.find("CUTOLD"), std::string::npos);
   }
   const frame::Response docx = Call("ExportDocx&gid=1");
   ExpectDownload(docx, "application/vnd.openxmlformats-officedocument.wordprocessingml.document",

@@ -51,10 +51,11 @@ const failures = [];
 const fail = (what) => { failures.push(what); console.error(`FAIL ${what}`); };
 const gbk = new TextDecoder("gbk", { fatal: true });
 
-// Text without tags, entities of the markup, and every kind of blank, for comparing
-// what a PDF shows with what a download holds.
+// Text without tags, entities of the markup, every kind of blank and the curly quotes,
+// for comparing what a PDF shows with what a download holds (a PDF draws a full-width
+// quote at the end of a line as a text piece of its own, out of the line's order).
 const squeeze = (s) => s.replace(/<[^>]*>/g, "").replace(/&lt;/g, "<").replace(/&gt;/g, ">").replace(/&amp;/g, "&")
-  .replace(/&nbsp;?/g, "").replace(/[\s\u3000\u00a0]+/g, "");
+  .replace(/&nbsp;?/g, "").replace(/[\s\u3000\u00a0\u201c\u201d\u2018\u2019]+/g, "");
 
 // Title, enacting phrase, first and last article (their first characters) of a plain-text
 // download: what every other form must show in this order.
@@ -161,7 +162,9 @@ rmSync(profile, { recursive: true, force: true });
 for (const { doc, form, pdf } of sources) {
   const label = `${doc.key}.${form.ext} as PDF`;
   if (!existsSync(pdf)) { fail(`${label}: not converted`); continue; }
-  const text = spawnSync("pdftotext", ["-enc", "UTF-8", pdf, "-"], { encoding: "utf8" }).stdout || "";
+  // In the order the PDF draws its text: the default layout order mixes a centred heading
+  // into the line after it.
+  const text = spawnSync("pdftotext", ["-raw", "-enc", "UTF-8", pdf, "-"], { encoding: "utf8" }).stdout || "";
   writeFileSync(pdf.replace(/\.pdf$/, ".pdf.txt"), text);
   const bad = mojibake(text);
   if (bad) fail(`${label}: mojibake ${JSON.stringify(bad)}`);
