@@ -23,6 +23,7 @@ namespace {
 
 struct Options {
   std::string settings;
+  std::string form;  // empty: every form
   double budget_ms = 1000;
   int rounds = 3;
   int min_reps = 20;
@@ -33,6 +34,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
     const std::string a = argv[i], v = argv[i + 1];
     if (a == "--settings") {
       o->settings = v;
+    } else if (a == "--form") {
+      o->form = v;
     } else if (a == "--budget-ms") {
       o->budget_ms = std::atof(v.c_str());
     } else if (a == "--rounds") {
@@ -84,7 +87,7 @@ int main(int argc, char** argv) {
   using namespace lawsearch::bench;
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    std::fprintf(stderr, "usage: export_bench --settings FILE [--budget-ms MS] [--rounds N]\n");
+    std::fprintf(stderr, "usage: export_bench --settings FILE [--form doc|htm|xml|txt|sfx|docx] [--budget-ms MS] [--rounds N]\n");
     return 2;
   }
   frame::Settings settings(options.settings);
@@ -115,6 +118,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   for (const Form& form : kForms) {
+    if (!options.form.empty() && options.form != form.name) continue;
     const std::string query = std::string(form.query) + longest_gid;
     const frame::Response first = Call(ext, query);
     if (first.status != 200) {
