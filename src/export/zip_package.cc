@@ -71,7 +71,7 @@ std::string ZipArchive(const std::vector<ZipEntry>& entries, std::string* error)
       zip_discard(archive);
       return {};
     }
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
   }
   if (zip_close(archive) < 0) {
     *error = zip_strerror(archive);
