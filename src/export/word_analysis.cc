@@ -178,17 +178,22 @@ void DropStrayClosingTag(std::string* body) {
 }  // namespace
 
 std::string PrepareWordText(std::string_view text) {
+  // Parentheses, carriage returns and spaces stand alone in GBK, so a byte scan finds them.
   std::string out;
   out.reserve(text.size() + text.size() / 8);
-  for (char c : text) {
-    switch (c) {
+  std::size_t pos = 0;
+  for (std::size_t at = text.find_first_of("() \r"); at != std::string_view::npos;
+       at = text.find_first_of("() \r", pos)) {
+    out.append(text.substr(pos, at - pos));
+    switch (text[at]) {
       case '(': out += "（"; break;
       case ')': out += "）"; break;
-      case '\r': break;
       case ' ': out += kWideSpace; break;
-      default: out.push_back(c);
+      default: break;  // carriage return
     }
+    pos = at + 1;
   }
+  out.append(text.substr(pos));
   return out;
 }
 

@@ -124,10 +124,13 @@ std::string SingleWideSpaces(std::string_view text) {
 std::string SingleLineFeeds(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && !out.empty() && out.back() == '\n') continue;
-    out.push_back(text[i]);
+  std::size_t pos = 0;
+  for (std::size_t at = text.find("\n\n"); at != std::string_view::npos; at = text.find("\n\n", pos)) {
+    out.append(text.substr(pos, at + 1 - pos));
+    pos = text.find_first_not_of('\n', at);
+    if (pos == std::string_view::npos) return out;
   }
+  out.append(text.substr(pos));
   return out;
 }
 
