@@ -167,6 +167,19 @@ TEST_F(ExportPages, UnknownRecordAnswersAnErrorNotAFile) {
   EXPECT_EQ(engine_.open_results(), 0u);
 }
 
+TEST_F(ExportPages, FailedReadAnswersAnErrorNotAFile) {
+  engine_.fail_reads = true;
+  for (std::string_view query : {"ExportDocument&gid=1&made=0", "ExportDocument&gid=1&made=4", "ExportDocumentSfx&gid=1",
+                                 "ExportDocx&gid=1"}) {
+    const frame::Response r = Call(query);
+    EXPECT_EQ(r.status, 500) << query;
+    EXPECT_EQ(Header(r, "Content-Disposition"), "(none)") << query;
+    EXPECT_NE(r.body.find("读数据出错"), std::string::npos) << r.body;
+  }
+  engine_.fail_reads = false;
+  EXPECT_EQ(engine_.open_results(), 0u);
+}
+
 TEST_F(ExportPages, MalformedArgumentsAreRefusedByTheTable) {
   for (std::string_view query : {"ExportDocument&gid=1&made=99999999999", "ExportDocument&gid=1",
                                  "ExportDocument&gid=abc&made=1", "ExportDocumentSfx", "ExportDocx&gid=1x"}) {

@@ -52,6 +52,8 @@ class CountingEngine : public engine::Engine {
   // `scripted_error`; 0: none does.
   int fail_search = 0;
   std::string scripted_error = "scripted failure";
+  // Every field read fails while set.
+  bool fail_reads = false;
   static constexpr std::string_view kLaterError = "overwritten by a later call";
   // The tables of each search, and whether expansion was on for it, in order.
   std::vector<std::string> searched;
@@ -114,9 +116,11 @@ class CountingEngine : public engine::Engine {
     return Later(), inner_->GetHitInfo(r, h, n, f);
   }
   int ReadField(engine::Handle r, std::string* o, int n, std::string_view f, int m) override {
+    if (fail_reads) return -1;
     return Later(), inner_->ReadField(r, o, n, f, m);
   }
   int ReadFieldPart(engine::Handle r, std::string* o, int n, std::string_view f, std::int64_t off, int m) override {
+    if (fail_reads) return -1;
     return Later(), inner_->ReadFieldPart(r, o, n, f, off, m);
   }
   int SetRecordFormat(engine::Handle c, char s, std::string_view l) override { return inner_->SetRecordFormat(c, s, l); }
