@@ -1,10 +1,11 @@
 // The downloads of three corpus documents as a word processor reads them: a long law with
 // an enacting order, a judicial interpretation and a local regulation are exported as
-// .doc, .htm, .xml and .docx, converted to PDF by LibreOffice (headless, one call per filter),
-// and pdftotext must show the title, the enacting block, the first and the last article in
-// that order, without mojibake. The plain-text downloads must decode as GBK and hold the
-// same text. The PDFs and PNGs of their first pages are kept under
-// <browser artifacts>/export. Exits 77 (skipped) when LibreOffice or the corpus is absent.
+// .doc, .htm, .xml and .docx, converted to PDF by LibreOffice (headless, one call per
+// import filter), and pdftotext must show the title, the enacting block, the first and the
+// last article in that order, without mojibake and without markup shown as text. The
+// plain-text downloads must decode as GBK and hold the same text. The PDFs and PNGs of
+// their first pages are kept under <browser artifacts>/export. Exits 77 (skipped) when
+// LibreOffice or the corpus is absent.
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -168,6 +169,9 @@ for (const { doc, form, pdf } of sources) {
   writeFileSync(pdf.replace(/\.pdf$/, ".pdf.txt"), text);
   const bad = mojibake(text);
   if (bad) fail(`${label}: mojibake ${JSON.stringify(bad)}`);
+  // The stored markup (line breaks, article anchors, paragraph tags) is layout, never text.
+  const markup = text.match(/<\/?(br|a|p|div)\b[^>]*>?|name='\d+'/i);
+  if (markup) fail(`${label}: markup shown as text ${JSON.stringify(markup[0])}`);
   inOrder(label, squeeze(text), expected[doc.key]);
   spawnSync("pdftoppm", ["-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", pdf, pdf.replace(/\.pdf$/, "")]);
 }
