@@ -276,7 +276,7 @@ std::string KindOfRow(const std::string& km, const std::string& subkm) {
   return "subkm" + subkm;
 }
 
-TEST(RealCorpus, LinkRowsOfTheMostCitedArticlesEqualTheCitationsInTheFiles) {
+TEST(RealCorpus, LinkRowsOfEachCitedArticleEqualTheCitationsCountedInTheFiles) {
   std::string dir = CorpusDir();
   if (dir.empty()) GTEST_SKIP() << "LAWSEARCH_CORPUS is not set to the law corpus; skipping the real-corpus test";
   std::vector<ImportRecord> records;
@@ -332,30 +332,44 @@ TEST(RealCorpus, LinkRowsOfTheMostCitedArticlesEqualTheCitationsInTheFiles) {
   std::cout << "citations: " << found << " found (" << in_cases << " in cases), " << built.citations.resolved
             << " resolved; " << built.citations.rows << " link rows (" << built.citations.case_rows
             << " from cases)\n";
-  for (const auto& [htm_gid, tiao] : articles) {
-    // The cited law's own file: the record of that Gid.
-    const ScannedFile* law = nullptr;
-    for (const ScannedFile& f : files) {
-      std::uint32_t number = gids.Find(f.library, f.path);
-      std::uint32_t prefix = f.library == "lar" ? 1 : f.library == "cas" ? 2 : 0;
-      if (number != 0 && std::to_string((prefix << 24) | number) == htm_gid) law = &f;
-    }
-    ASSERT_NE(law, nullptr) << htm_gid;
+  std::map<std::string, const ScannedFile*> file_of;  // Gid → file
+  for (const ScannedFile& f : files) {
+    std::uint32_t number = gids.Find(f.library, f.path);
+    std::uint32_t prefix = f.library == "lar" ? 1 : f.library == "cas" ? 2 : 0;
+    if (number != 0) file_of[std::to_string((prefix << 24) | number)] = &f;
+  }
+  // The citations of one article in the files, per kind of citing file.
+  auto counted = [&](const ScannedFile* law, long article) {
     std::u32string key = Key(law->title);
-    long article = std::atol(tiao.c_str());
-    PerKind counted;
+    PerKind counts;
     for (const ScannedFile& f : files) {
       if (&f == law) continue;  // a law citing itself links nowhere
       long n = 0;
       for (const auto& [title, number] : f.cited) n += title == key && number == article;
       if (n == 0) continue;
-      ++counted[f.kind].first;
-      counted[f.kind].second += n;
+      ++counts[f.kind].first;
+      counts[f.kind].second += n;
     }
+    return counts;
+  };
+  for (const auto& [htm_gid, tiao] : articles) {
+    const ScannedFile* law = file_of[htm_gid];
+    ASSERT_NE(law, nullptr) << htm_gid;
     std::cout << "article " << tiao << " of " << law->path << " (Gid " << htm_gid << "): " << Show(linked[{htm_gid, tiao}])
               << "\n";
-    EXPECT_EQ(Show(linked[{htm_gid, tiao}]), Show(counted)) << law->path << " article " << tiao;
+    EXPECT_EQ(Show(linked[{htm_gid, tiao}]), Show(counted(law, std::atol(tiao.c_str()))))
+        << law->path << " article " << tiao;
   }
+  // And so for every article that has link rows.
+  long checked = 0;
+  for (const auto& [article, per_kind] : linked) {
+    const ScannedFile* law = file_of[article.first];
+    ASSERT_NE(law, nullptr) << article.first;
+    EXPECT_EQ(Show(per_kind), Show(counted(law, std::atol(article.second.c_str()))))
+        << law->path << " article " << article.second;
+    ++checked;
+  }
+  std::cout << checked << " cited articles checked\n";
   // Both laws and cases cite the articles checked.
   EXPECT_GT(linked[articles[1]]["case"].first, 0);
 }
