@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
   g++ cmake ninja-build pkg-config
   libboost-dev libcli11-dev libxapian-dev xapian-tools libsodium-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libzip-dev libexpat1-dev
   libsqlite3-dev groonga-bin libgroonga-dev
   wrk nginx-light chromium fonts-noto-cjk poppler-utils curl ca-certificates
 )
