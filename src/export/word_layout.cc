@@ -294,9 +294,9 @@ class HeadBuilder {
 std::string AlignmentWord(std::string_view value) {
   std::string lower = LowerAscii(value);
   for (std::string_view word : {"right", "left", "center"}) {
-    if (lower.find(word) != std::string::npos) return std::string(word);
+    if (text::Find(lower, word) != npos) return std::string(word);
   }
-  if (lower.find("justify") != std::string::npos) return "both";
+  if (text::Find(lower, "justify") != npos) return "both";
   return std::string(value);
 }
 

@@ -534,9 +534,11 @@ std::string FormatSummary(const ImportSummary& summary) {
     out += line;
   }
   std::snprintf(line, sizeof line,
-                "  citations: %ld found, %ld resolved, %ld unresolved; %ld link rows (%ld old rows removed)\n",
-                summary.citations.found, summary.citations.resolved, summary.citations.unresolved,
-                summary.citations.rows, summary.link_rows_removed);
+                "  citations: %ld found (%ld in cases), %ld resolved, %ld unresolved; %ld link rows (%ld from cases, "
+                "%ld old rows removed)\n",
+                summary.citations.found, summary.citations.in_cases, summary.citations.resolved,
+                summary.citations.unresolved, summary.citations.rows, summary.citations.case_rows,
+                summary.link_rows_removed);
   out += line;
   std::snprintf(line, sizeof line, "  characters without a GBK form, replaced: %ld\n", summary.replaced);
   out += line;

@@ -110,6 +110,7 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     if (group == 0 || r.cite_text.empty()) continue;
     for (const Citation& c : FindCitations(r.cite_text)) {
       ++built.citations.found;
+      if (group == 3) ++built.citations.in_cases;
       const LawTitleIndex::Law* law = laws.Find(c.title);
       if (law == nullptr) {
         ++built.citations.unresolved;
@@ -207,6 +208,7 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     }
     built.link_keys.insert(std::to_string(citing) + " " + std::to_string(cited) + " " + std::to_string(article));
     ++built.citations.rows;
+    if (CitingGroup(from.library) == 3) ++built.citations.case_rows;
   }
   return built;
 }

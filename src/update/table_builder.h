@@ -18,9 +18,11 @@ namespace lawsearch::update {
 
 struct CitationCounts {
   long found = 0;       // citations of an article in the texts
+  long in_cases = 0;    // of which in the texts of cases
   long resolved = 0;    // of which the cited law was imported
   long unresolved = 0;  // the cited title matched no imported law
   long rows = 0;        // link rows written
+  long case_rows = 0;   // of which from a case
 };
 
 struct BuiltTables {

@@ -53,7 +53,7 @@ void WriteFixtureCorpus(const fs::path& dir) {
             Utf8(u8"# 北京市条例\n\n2020年3月27日 北京市人民代表大会常务委员会通过\n\n<!-- INFO END -->\n\n"
                  u8"第一条 根据《中华人民共和国刑法》第一条。\n"));
   WriteUtf8(dir / Utf8(u8"案例/劳动人事/加班费案.md"),
-            Utf8(u8"# 加班费案\n\n<!-- INFO END -->\n\n## 案例分析\n\n《刑法》第二条规定……\n"));
+            Utf8(u8"# 加班费案\n\n<!-- INFO END -->\n\n## 案例分析\n\n《刑法》第2条规定……\n"));
   WriteUtf8(dir / Utf8(u8"案例/_index.md"), "---\n");
 }
 
@@ -187,7 +187,7 @@ TEST(ImportCorpus, FillsLibrariesLinkTableAndAuxiliaryTables) {
   EXPECT_TRUE(seen);
 
   // Link rows: interpretation → 刑法 12, 1, 2 and → 公司法 1 (the newest version);
-  // local → 刑法 1; case → 刑法 2.
+  // local → 刑法 1; case → 刑法 2 (written 第2条).
   auto links = site.Rows("alf", {"Gid", "HtmGid", "Tiao", "Km", "SubKm", "Chl4", "Lar", "Cas"});
   std::set<std::string> keys;
   for (const auto& row : links) keys.insert(row[0] + ">" + row[1] + ":" + row[2]);
@@ -204,7 +204,15 @@ TEST(ImportCorpus, FillsLibrariesLinkTableAndAuxiliaryTables) {
     if (row[0] == i) {
       EXPECT_EQ(row[4], "8");
     }
+    if (row[0] == std::to_string(GidOf(site.dir(), "cas", Utf8(u8"案例/劳动人事/加班费案.md")))) {
+      EXPECT_EQ(row[3], "3");  // Km of a case
+      EXPECT_EQ(row[7], "1");
+    }
   }
+  EXPECT_NE(FormatSummary(summary).find(
+                "citations: 6 found (1 in cases), 6 resolved, 0 unresolved; 6 link rows (1 from cases, "),
+            std::string::npos)
+      << FormatSummary(summary);
   // The company law's revision history: its one article, in both versions.
   std::uint32_t old_company = GidOf(site.dir(), "chl", Utf8(u8"民法商法/公司法(2018-10-26).md"));
   EXPECT_EQ(summary.records["his"], 1);

@@ -80,6 +80,59 @@ TEST(BuildTables, VersionChainsGidsAndLinkRows) {
   EXPECT_EQ(rows.count(std::to_string(interp_a) + ">" + std::to_string(company_new) + ":3"), 1u);
 }
 
+TEST(BuildTables, CasesCitingArticlesGetLinkRowsOfTheirOwnGroup) {
+  ImportRecord judgment;
+  judgment.library = "cas";
+  judgment.key = "案例/合同/甲诉乙买卖合同纠纷案.md";
+  judgment.title = "甲诉乙买卖合同纠纷案";
+  judgment.date = "2022.05.06";
+  judgment.cite_text =
+      "依照《中华人民共和国民法典》第五百七十七条、第584条的规定，判决如下。\n"
+      "又依《民法典》第５７７条。《刑法》第十二条";
+  judgment.fields = {{"案例标题", judgment.title}};
+  std::vector<ImportRecord> records = Sample();
+  records.push_back(Law("law/civil.md", "中华人民共和国民法典", "2020.05.28", "XA01"));
+  records.push_back(Law("interp/civil.md", "最高人民法院关于丙的解释", "2021.01.01", "XG04", "《民法典》第577条"));
+  records.push_back(judgment);
+  GidMap gids;
+  long skipped = 0;
+  BuiltTables built = BuildTables(records, &gids, &skipped);
+  EXPECT_EQ(skipped, 0);
+  std::uint32_t civil = gids.Find("chl", "law/civil.md");
+  std::uint32_t criminal = gids.Find("chl", "law/criminal.md");
+  ASSERT_NE(gids.Find("cas", judgment.key), 0u);
+  std::uint32_t case_gid = 0x02000000u | gids.Find("cas", judgment.key);  // the case library's Gids
+
+  std::map<std::string, std::map<std::string, std::string>> rows;
+  for (auto& r : Records(built.links)) rows[r["Gid"] + ">" + r["HtmGid"] + ":" + r["Tiao"]] = r;
+  std::string from_case = std::to_string(case_gid) + ">";
+  auto& civil_577 = rows[from_case + std::to_string(civil) + ":577"];
+  EXPECT_EQ(civil_577["Km"], "3");
+  EXPECT_EQ(civil_577["SubKm"], "16");
+  EXPECT_EQ(civil_577["Ci"], "2");  // Chinese numerals once, full-width digits once
+  EXPECT_EQ(civil_577["Name"], "甲诉乙买卖合同纠纷案");
+  EXPECT_EQ(civil_577["Fdate"], "2022.05.06");
+  EXPECT_EQ(civil_577["HtmName"], "中华人民共和国民法典");
+  // The article's counts: one case, one interpretation; on the interpretation's row too.
+  EXPECT_EQ(civil_577["Cas"], "1");
+  EXPECT_EQ(civil_577["Chl4"], "1");
+  auto& interp_577 = rows[std::to_string(gids.Find("chl", "interp/civil.md")) + ">" + std::to_string(civil) + ":577"];
+  EXPECT_EQ(interp_577["Km"], "1");
+  EXPECT_EQ(interp_577["Cas"], "1");
+  EXPECT_EQ(rows[from_case + std::to_string(civil) + ":584"]["Ci"], "1");
+  EXPECT_EQ(rows[from_case + std::to_string(criminal) + ":12"]["Km"], "3");
+  // Article 12 of the criminal law: its rows count the case beside the laws.
+  auto& a_criminal = rows[std::to_string(gids.Find("chl", "interp/a.md")) + ">" + std::to_string(criminal) + ":12"];
+  EXPECT_EQ(a_criminal["Cas"], "1");
+  EXPECT_EQ(a_criminal["Chl4"], "2");
+
+  // The counts of the summary: 6 citations of the laws, 1 of the interpretation, 4 in the case.
+  EXPECT_EQ(built.citations.found, 11);
+  EXPECT_EQ(built.citations.in_cases, 4);
+  EXPECT_EQ(built.citations.case_rows, 3);
+  EXPECT_EQ(built.citations.rows, 4 + 1 + 3);
+}
+
 TEST(BuildTables, GidsAreUniqueStableAndNeverReused) {
   std::string dir = ::testing::TempDir() + "/gid_map_test_XXXXXX";
   ASSERT_NE(mkdtemp(dir.data()), nullptr);

@@ -95,6 +95,37 @@ TEST(WordLayout, SignerLinesOfAnEnactingOrderAreSetRight) {
       << html;
 }
 
+TEST(WordLayout, RightDivisionOfAnEnactingOrder) {
+  std::string text =
+      "<p align='center'>示例法</p>\n"
+      "<div align=right>中央军事委员会主席 江泽民\n2020年1月1日</div>\n"
+      "(通过)\n"
+      "第一条";
+  const std::string right_empty = "<p class=\"contentr\"><o:p>&nbsp;</o:p></p>\r\n";
+  EXPECT_NE(Html(text).find(kEmptyHtml + right_empty + "<p class=\"contentr\">中央军事委员会主席　江泽民</p>\r\n" +
+                            "<p class=\"contentr\">2020年1月1日</p>\r\n" + right_empty + kEmptyHtml +
+                            "<p class=\"title\">（通过）</p>"),
+            std::string::npos)
+      << Html(text);
+}
+
+TEST(WordLayout, ParagraphsOfAnEnactingOrderAreOneRightBlock) {
+  std::string text =
+      "<p align='center'>示例法</p>\n"
+      "<p align=right>主席令</p>\n<p>2020年1月1日</p>\n"
+      "(通过)\n"
+      "第一条";
+  EXPECT_NE(Xml(text).find(EmptyPara() + "\r\n" + Aligned("主席令", "right") + "\r\n" +
+                           Aligned("2020年1月1日", "right") + "\r\n" + Aligned("", "right") + "\r\n" +
+                           MainTitle("（通过）")),
+            std::string::npos);
+  // The HTML form reads no paragraph blocks: the date stays a paragraph of its own.
+  EXPECT_NE(Html(text).find(kEmptyHtml + "<p class=\"content\">　　<p　align=right>主席令</p>\r\n" +
+                            "<p class=\"content\">　　2020年1月1日</p>\r\n" + kEmptyHtml + kEmptyHtml +
+                            "<p class=\"title\">（通过）</p>"),
+            std::string::npos);
+}
+
 TEST(WordLayout, MultiByteSearchesMatchWholeCharacters) {
   std::string text = "<p align='center'>规范市场。</p>\n第一条 市场。\n            市场。　\n";
   for (const std::string& out : {Html(text), Xml(text), WordHtmlDocument(text, "")}) {
