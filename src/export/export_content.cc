@@ -32,7 +32,7 @@ std::string_view ExtensionOf(ExportFormat format) {
   return ".txt";
 }
 
-std::string PlainText(std::string_view filtered) {
+std::string PlainTextDownload(std::string_view filtered) {
   std::string out = text::ReplaceAll(filtered, "\r\n", "");
   out = text::ReplaceAll(out, "\n\n", "\n");
   out = text::ReplaceAll(out, "\n\n", "\n");

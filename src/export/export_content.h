@@ -20,7 +20,7 @@ std::string_view ExtensionOf(ExportFormat format);
 
 // A filtered text as plain text: CR LF pairs removed, runs of line feeds halved twice,
 // every remaining line feed written CR LF.
-std::string PlainText(std::string_view filtered);
+std::string PlainTextDownload(std::string_view filtered);
 
 // A filtered text as the body of the text download with a header block: the three line
 // feed passes ("\n\n", then "\n\n\n", then "\n\n", each by "\r\n").

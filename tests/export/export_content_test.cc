@@ -22,12 +22,12 @@ TEST(ExportContent, FormatSelector) {
 }
 
 TEST(ExportContent, PlainTextLineRule) {
-  EXPECT_EQ(PlainText("a\r\nb\n\n\nc"), "ab\r\nc");
-  EXPECT_EQ(PlainText("a\nb\n\nc\n\n\n\nd"), "a\r\nb\r\nc\r\nd");
-  EXPECT_EQ(PlainText(""), "");
+  EXPECT_EQ(PlainTextDownload("a\r\nb\n\n\nc"), "ab\r\nc");
+  EXPECT_EQ(PlainTextDownload("a\nb\n\nc\n\n\n\nd"), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(PlainTextDownload(""), "");
   // A byte pair that only looks like a line feed inside a character is none: 0x0A is
   // never a trail byte, so the rule is the same byte by byte and by character.
-  EXPECT_EQ(PlainText("第一条\n\n第二条"), "第一条\r\n第二条");
+  EXPECT_EQ(PlainTextDownload("第一条\n\n第二条"), "第一条\r\n第二条");
 }
 
 TEST(ExportContent, HeaderedTextPasses) {

@@ -88,7 +88,7 @@ void ExportDocument(frame::SearchExtension& ext, frame::Context& ctx, std::int32
       content = WordHtmlDocument(record::ApplyFilterFile(text, ext.m_strFilterNewPath), ext.m_strFilterPath);
       break;
     case ExportFormat::kText:
-      content = PlainText(record::ApplyFilterFile(text, ext.m_strFilterPath));
+      content = PlainTextDownload(record::ApplyFilterFile(text, ext.m_strFilterPath));
       break;
   }
   if (catalogue::LibraryFromGid(static_cast<std::uint32_t>(gid)) == kEnglishLibrary) content = EnglishCleanup(content);
