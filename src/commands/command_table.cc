@@ -3,6 +3,7 @@
 #include "admin/admin_link.h"
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
+#include "links/link_names_page.h"
 #include "record/pages/material_pages.h"
 #include "record/pages/record_pages.h"
 #include "search/pages/browse_pages.h"
@@ -41,6 +42,7 @@ const std::vector<Command>& Commands() {
       Raw<&record::ShowSlcResult>("ShowSlcResult"),
       Raw<&record::ShowSiyIndex>("ShowSiyIndex"),
       Raw<&record::ShowSiyList>("ShowSiyList"),
+      Raw<&links::ShowLinkNames>("ShowLinkNames"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;
