@@ -7,7 +7,7 @@ var LK = (function () {
   "use strict";
 
   var h = LX.h;
-  var kPageSize = 20;
+  var kPageSize = 20;  // records a page, unless the page's address asks for another number
 
   // The categories of the counts, in the server's order: library, SubKm, name.
   var kCategories = [
@@ -41,9 +41,14 @@ var LK = (function () {
     return "<lib>" + entries.join(";") + "</lib>";
   }
 
+  function pageSize() {
+    var asked = number(param("PageSize"));
+    return asked > 0 && asked <= 1000 ? asked : kPageSize;
+  }
+
   function pageUrl(gid, tiao, lib, subkm, page) {
     return LX.commandUrl("ShowLinkNames", [["GidHtm", gid], ["HtmTiao", tiao], ["SubKm", subkm], ["Db", lib],
-      ["showrlink", "yes"], ["Page", page], ["PageSize", kPageSize], ["keylist", keylist()]]);
+      ["showrlink", "yes"], ["Page", page], ["PageSize", pageSize()], ["keylist", keylist()]]);
   }
 
   function recordUrl(lib, gid) {
@@ -147,7 +152,8 @@ var LK = (function () {
         h("span", { class: "lk-meta" }, date ? h("span", null, date) : null, h("span", null, "引用 " + refs + " 次"))));
     }
     section.appendChild(ol);
-    section.appendChild(pager(page, pages, function (n) { return pageUrl(gid, tiao, category.lib, category.subkm, n); }));
+    var nav = pager(page, pages, function (n) { return pageUrl(gid, tiao, category.lib, category.subkm, n); });
+    if (nav) section.appendChild(nav);
     return section;
   }
 
