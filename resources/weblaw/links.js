@@ -142,7 +142,7 @@ var LK = (function () {
     section.appendChild(h("h2", null, category.text, h("span", { class: "lx-meta lk-total" },
       "共 " + LX.formatCount(total) + " 篇，引用 " + LX.formatCount(number(list.info.totalkey)) + " 次" +
       (pages > 1 ? "，第 " + (page + 1) + " / " + pages + " 页" : ""))));
-    var ol = h("ol", { class: "lk-list" });
+    var ol = h("ol", { class: "lk-list", start: page * size + 1 });
     for (var i = 0; i < list.rows.length; i++) {
       var row = list.rows[i] || [];
       var id = number(row[1]), title = String(row[2] || "") || ("文件 " + id), date = LX.formatDate(row[3]);

@@ -316,15 +316,21 @@ describe("record page", () => {
     const { page, context, errors } = await openRecord(kWidths[0][1]);
     try {
       const notice = page.locator("#rt-notice");
-      // Commands the server does not know yet (it answers 未知的命令), and a kind of
-      // related material that has no command.
-      for (const [link, what] of [[page.locator(".rt-tools a", { hasText: "Word" }), "Word 下载"],
-        [page.locator(".rt-count", { hasText: "裁判文书" }), "引用本条的文件列表"]]) {
+      // Commands the server does not know yet (it answers 未知的命令).
+      for (const [link, what] of [[page.locator(".rt-tools a", { hasText: "Word" }), "Word 下载"]]) {
         await link.click();
         await assert.doesNotReject(page.locator("#rt-notice:not([hidden])", { hasText: what }).waitFor(), what);
         assert.match(await notice.textContent(), /暂未开通/);
         assert.equal(new URL(page.url()).search.split("&")[0], "?ShowRecordText");
       }
+      // The documents citing an article have their list, by library.
+      await Promise.all([page.waitForNavigation(), page.locator(".rt-count", { hasText: "裁判文书" }).first().click()]);
+      const cited = queryOf(page.url());
+      assert.equal(cited.command, "ShowLinkNames");
+      assert.equal(decoded(cited.get("Db")), "fnl");
+      assert.equal(decoded(cited.get("SubKm")), "0");
+      assert.ok(Number(decoded(cited.get("HtmTiao"))) > 0);
+      await page.goBack();
       // The material of an article (guides, history, interpretations) has its page.
       await Promise.all([page.waitForNavigation(), page.locator(".rt-count", { hasText: "条文释义" }).first().click()]);
       const sent = new URL(page.url()).search.split("&");
