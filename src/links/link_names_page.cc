@@ -1,6 +1,8 @@
 #include "links/link_names_page.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "admin/client_check.h"
 #include "catalogue/catalogue.h"
@@ -90,6 +92,11 @@ std::string ErrorLines(std::string_view law_library, std::string_view reason) {
 
 std::string Quoted(std::string_view text) { return frame::QuotedScriptString(text); }
 
+// A number the page reads as a 32-bit value, held at its limits.
+std::int32_t Int32(std::int64_t value) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 std::string LibraryBlock(const std::vector<LinkLibrary>& libraries, const Request& r) {
   const std::string n = std::to_string(libraries.size());
   std::string out = "var m_TimeElapsed = \"\";\nvar m_LibCount = " + n + ";\n";
@@ -160,8 +167,7 @@ std::string LinkNamesScript(frame::SearchExtension& ext, std::string_view query)
   const std::string name = IsDigitRun(r.gid_htm) ? record::ReadFieldByGid(ext.m_engine, frame::DigitsToInt(r.gid_htm), "name")
                                                  : std::string();
   script += "var m_HtmName = " + Quoted(name) + ";\n";
-  script += "var m_HtmGid = " + std::to_string(static_cast<std::int32_t>(gid)) +
-            ";\nvar m_HtmTiao = " + std::to_string(static_cast<std::int32_t>(ReadNumber(r.htm_tiao))) +
+  script += "var m_HtmGid = " + std::to_string(Int32(gid)) + ";\nvar m_HtmTiao = " + std::to_string(Int32(ReadNumber(r.htm_tiao))) +
             ";\nvar m_AllLinkAvailable = " + (r.all_link_available ? "true" : "false") + ";\n";
   script += "var m_SearchInput = " + Quoted(r.search_input) + ";\nvar m_KeyList = " + Quoted(r.keylist) + ";\n";
   script += "var m_RlinkEnable = true;\n";

@@ -73,6 +73,7 @@ TEST_F(LinkNamesPage, CategoryCounts) {
   EXPECT_FALSE(Has(script, "m_LibCount")) << "no keylist segment: no library block";
   EXPECT_TRUE(Script("GidHtm=5&HtmTiao=8").starts_with("var m_SubKm=0;\r\n\r\nvar m_LinkLibCount=0;\r\n\r\n\r\n"));
   EXPECT_TRUE(Has(Script("GidHtm=5&HtmTiao=3&alllinkavailable=no"), "m_AllLinkAvailable = false;"));
+  EXPECT_TRUE(Has(Script("GidHtm=99999999999&HtmTiao=-3"), "var m_HtmGid = 2147483647;\nvar m_HtmTiao = -3;\n"));
 }
 
 TEST_F(LinkNamesPage, LibraryBlockWithTheListedPage) {
