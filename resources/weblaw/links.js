@@ -28,7 +28,8 @@ var LK = (function () {
     var parts = window.location.search.slice(1).split("&");
     for (var i = 1; i < parts.length; i++) {
       var eq = parts[i].indexOf("=");
-      if (eq > 0 && parts[i].slice(0, eq) === name) return decodeURIComponent(parts[i].slice(eq + 1));
+      // unescape, not decodeURIComponent: an edited address may hold "%uXXXX" or a lone "%".
+      if (eq > 0 && parts[i].slice(0, eq) === name) return unescape(parts[i].slice(eq + 1));
     }
     return "";
   }
@@ -163,9 +164,10 @@ var LK = (function () {
 
   function page() {
     var gid = number(LX.get("m_HtmGid", 0)), tiao = number(LX.get("m_HtmTiao", 0));
-    // A bare address (no keylist): ask again with the page's own.
+    // A bare address (no keylist): ask again with the page's own, the law and article as
+    // the address gives them, so that the server judges them.
     if (!String(LX.get("m_KeyList", "")) && gid > 0 && !LX.get("m_ErrorInfo", "")) {
-      window.location.replace(pageUrl(gid, tiao, param("Db"), param("SubKm") || "0", 0));
+      window.location.replace(pageUrl(param("GidHtm"), param("HtmTiao"), param("Db"), param("SubKm") || "0", 0));
       return;
     }
     var categories = counts();

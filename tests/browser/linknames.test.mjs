@@ -2,9 +2,9 @@
 // A reader's way to the documents that cite an article, over an installation loaded from
 // the law corpus, at desktop and phone width: a judicial interpretation found by its
 // title, the most cited article of its citation list followed to the list of the
-// documents citing it, the counts per category as tabs, the list page by page, and one
-// citing document opened. Every page is measured (support/layout.mjs), kept as a
-// screenshot and must run without a script error.
+// documents citing it, the counts per category as tabs, the list page by page, one citing
+// document opened, and an article number of letters answered in the page. Every page is
+// measured (support/layout.mjs), kept as a screenshot and must run without a script error.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { corpusDir, launchBrowser, startDemo } from "./support/server.mjs";
@@ -108,6 +108,17 @@ for (const [width, viewport] of kWidths) {
       assert.equal(await titleOf(page), name);
       assert.ok((await page.locator(".rt-text").innerText()).length > 50, "the document shows its text");
       await step("opened");
+    });
+
+    test("an article number of letters is answered in the page", async () => {
+      const { page } = tab;
+      await page.goto(`${site.base}/weblaw/lexora.dll?ShowLinkNames&GidHtm=1&HtmTiao=abc&Db=%u4E2D%&SubKm=x`);
+      assert.equal(decoded(queryOf(page.url()).get("HtmTiao")), "abc");
+      assert.match(await page.locator(".lx-error").innerText(), /^查询失败/);
+      assert.equal(await page.locator(".lk-list").count(), 0);
+      assert.equal(await pageVar(page, "m_SubKm"), 0);
+      await assertLayout(page, `bad article number at ${width} width`);
+      assert.deepEqual(tab.errors, [], "script errors");
     });
   });
 }
