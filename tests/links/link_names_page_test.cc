@@ -26,7 +26,7 @@ class LinkNamesPage : public record::testing::RecordPageFixture {
     AppendFields("chl", {{"唯一标志", "12"}, {"法规标题", "条例十二"}, {"发布日期", "2001.01.12"}});
     AppendFields("chl", {{"唯一标志", "11"}, {"法规标题", "规章十一"}, {"发布日期", "2001.01.11"}});
     AppendFields("chl", {{"唯一标志", "10"}, {"法规标题", "法律十"}, {"发布日期", "2001.01.10"}});
-    AppendFields("cas", {{"唯一标志", "33554433"}, {"案例标题", "某某合同纠纷案"}, {"终审日期", "2010.05.01"}});
+    AppendFields("cas", {{"唯一标志", "33554433"}, {"案例标题", "某某合同纠纷案"}, {"终审日期", "2010.05.01"}, {"类别", "#A01#B02#"}});
     // gid, article, Km, SubKm, XiaoLi, Ci: chl 10 (level 1) and 11 (SubKm 3), lar, cas,
     // fnl, art, another article, and a record of a library not counted.
     Link("10", "3", "1", "1", "1", "2");
@@ -125,8 +125,10 @@ TEST_F(LinkNamesPage, BadInputIsAFailedLinkSearch) {
            {"HtmTiao=3" + kl, failed},
            {"GidHtm=1660944385&HtmTiao=3" + kl, "m_LinkLibCount=0;"},  // a library no catalogue has
        }) {
+    const int link_searches = engine_.searches_of("alf");
     const std::string script = Script(c.query);
     EXPECT_TRUE(Has(script, c.expect)) << c.query << "\n" << script;
+    if (c.expect == failed) EXPECT_EQ(engine_.searches_of("alf"), link_searches) << "never searched: " << c.query;
     EXPECT_FALSE(Has(script, "m_LibRecList[")) << c.query;
   }
   // Anything but digits in SubKm counts as none, and is never written.
@@ -164,6 +166,12 @@ TEST_F(LinkNamesPage, FailuresReleaseTheirResults) {
   engine_.fail_search = engine_.searches() + 3;  // the field search of the listed library
   const std::string empty = Script(std::string("GidHtm=5&HtmTiao=3&") + std::string(kKeyList));
   EXPECT_TRUE(Has(empty, "m_LibRecList[0][0] = new Array(0, 10, \"\", \"\",2);\n")) << empty;
+}
+
+TEST_F(LinkNamesPage, ListFieldsGiveTheirFirstCode) {
+  const std::string script = Script(
+      "GidHtm=5&HtmTiao=3&showrlink=yes&Db=cas&keylist=<lib>cas(0,0,20,0)(sort_id,NAME,nosuch)</lib>");
+  EXPECT_TRUE(Has(script, "m_LibRecList[0][0] = new Array(0, 33554433, \"A01\", \"某某合同纠纷案\", \"\",4);\n")) << script;
 }
 
 TEST_F(LinkNamesPage, LongValuesEndInWholeCharacters) {
