@@ -9,6 +9,7 @@
 <script src="js/ListFields.js" charset="gbk"></script>
 <script src="js/catalogue.js" charset="gbk"></script>
 <script src="lexora.js" charset="gbk"></script>
+<script src="links.js" charset="gbk"></script>
 <script src="record.js" charset="gbk"></script>
 <script src="popup.js" charset="gbk"></script>
 <script>var m_CurLib = "", m_ListID = "", m_ErrorInfo = "";</script>

@@ -14,7 +14,8 @@ var RT = (function () {
   /* ---------- where the links lead ---------- */
 
   // SFLC2 groups: the library of the related material. Groups 6 to 8 are shown by
-  // ShowSlcResult; the lists of citing documents (1 to 5) have no command of their own.
+  // ShowSlcResult; the lists of citing documents (1 to 5) by ShowLinkNames, where the
+  // subgroup of group 1 is the level of the citing laws (SubKm; 0: all).
   var kGroups = { 1: "chl", 2: "lar", 3: "cas", 4: "fnl", 5: "art", 6: "jin", 7: "his", 8: "siy" };
   var kSlcGroups = { 6: 1, 7: 1, 8: 1 };
   var kListCommands = { showsearchresult: 1, showcasesearchresult: 1, navinlist: 1, showjinlist: 1, libinfoinmultiresult: 1, showlistlib: 1 };
@@ -36,10 +37,16 @@ var RT = (function () {
   }
 
   // The related material of an article: {url} or {missing: what is not offered yet}.
-  function relatedTarget(gid, tiao, group) {
+  function relatedTarget(gid, tiao, group, subgroup) {
     var lib = kGroups[number(group)];
     if (!lib) return { missing: "这类相关资料" };
-    if (!kSlcGroups[number(group)]) return { missing: "引用本条的文件列表" };
+    if (!kSlcGroups[number(group)]) {
+      var subkm = lib === "chl" ? Math.max(0, Math.min(5, number(subgroup))) : 0;
+      // Without links.js (a page of the installation's own) the list page adds its keylist itself.
+      var url = typeof LK !== "undefined" ? LK.pageUrl(number(gid), number(tiao), lib, subkm, 0)
+        : LX.commandUrl("ShowLinkNames", [["GidHtm", number(gid)], ["HtmTiao", number(tiao)], ["SubKm", subkm], ["Db", lib], ["showrlink", "yes"]]);
+      return { url: url, command: "ShowLinkNames" };
+    }
     // The law's library is the page's own only when the article is of this document;
     // otherwise the server takes it from the law's Gid.
     var lawLib = number(gid) === number(LX.get("m_Gid", 0)) ? currentLibrary() : "";
@@ -77,10 +84,9 @@ var RT = (function () {
 
   function SLC(gid, tiao) { window.location.href = articleUrl(gid, tiao); }
 
-  // (law Gid, article, group, subgroup); the subgroup only divides group 1, whose lists
-  // have no command yet.
-  function SFLC2(gid, tiao, group) {
-    var t = relatedTarget(gid, tiao, group);
+  // (law Gid, article, group, subgroup); the subgroup only divides group 1.
+  function SFLC2(gid, tiao, group, subgroup) {
+    var t = relatedTarget(gid, tiao, group, subgroup);
     if (t.missing) missingNotice(t.missing);
     else window.location.href = t.url;
   }

@@ -4,6 +4,7 @@
 #include "catalogue/pages/library_pages.h"
 #include "commands/default_page.h"
 #include "export/pages/export_pages.h"
+#include "links/link_names_page.h"
 #include "record/pages/material_pages.h"
 #include "record/pages/record_pages.h"
 #include "search/pages/browse_pages.h"
@@ -45,6 +46,7 @@ const std::vector<Command>& Commands() {
       Typed<&exporting::ExportDocument>("ExportDocument", Required("gid"), Required("made")),
       Typed<&exporting::ExportDocumentSfx>("ExportDocumentSfx", Required("gid")),
       Typed<&exporting::ExportDocx>("ExportDocx", Required("gid")),
+      Raw<&links::ShowLinkNames>("ShowLinkNames"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
   };
   return table;

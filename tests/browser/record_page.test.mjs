@@ -341,17 +341,23 @@ describe("record page", () => {
     }
   });
 
-  test("says in the page which function is not offered yet instead of failing silently", async () => {
+  test("leads each kind of related material to its page and says so for a kind without one", async () => {
     const { page, context, errors } = await openRecord(kWidths[0][1]);
     try {
       const notice = page.locator("#rt-notice");
-      // A kind of related material that has no command.
-      for (const [link, what] of [[page.locator(".rt-count", { hasText: "裁判文书" }), "引用本条的文件列表"]]) {
-        await link.click();
-        await assert.doesNotReject(page.locator("#rt-notice:not([hidden])", { hasText: what }).waitFor(), what);
-        assert.match(await notice.textContent(), /暂未开通/);
-        assert.equal(new URL(page.url()).search.split("&")[0], "?ShowRecordText");
-      }
+      // A kind of related material the page does not know says so, and stays on the page.
+      await page.evaluate(() => window.SFLC2(1, 1, 9, 0));
+      await assert.doesNotReject(page.locator("#rt-notice:not([hidden])", { hasText: "这类相关资料" }).waitFor());
+      assert.match(await notice.textContent(), /暂未开通/);
+      assert.equal(new URL(page.url()).search.split("&")[0], "?ShowRecordText");
+      // The documents citing an article have their list, by library.
+      await Promise.all([page.waitForNavigation(), page.locator(".rt-count", { hasText: "裁判文书" }).first().click()]);
+      const cited = queryOf(page.url());
+      assert.equal(cited.command, "ShowLinkNames");
+      assert.equal(decoded(cited.get("Db")), "fnl");
+      assert.equal(decoded(cited.get("SubKm")), "0");
+      assert.ok(Number(decoded(cited.get("HtmTiao"))) > 0);
+      await page.goBack();
       // The material of an article (guides, history, interpretations) has its page.
       await Promise.all([page.waitForNavigation(), page.locator(".rt-count", { hasText: "条文释义" }).first().click()]);
       const sent = new URL(page.url()).search.split("&");
