@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/in_process.h"
 #include "catalogue/field_descriptor.h"
 #include "commands/dispatch.h"
 #include "engine/new_engine.h"
@@ -28,50 +29,6 @@ constexpr const char* kKeyList =
     "%3Clib%3Echl%280%2C0%2C20%2C0%29%28name%2Cfdate%29%3Blar%280%2C0%2C20%2C0%29%28name%2Cfdate%29%3B"
     "cas%280%2C0%2C20%2C0%29%28name%2Cfdate%29%3Bfnl%280%2C0%2C20%2C0%29%28name%2Cfdate%29%3B"
     "art%280%2C0%2C20%2C0%29%28name%2Cwdate%29%3C/lib%3E";
-
-struct Options {
-  std::string settings;
-  double budget_ms = 2000;
-  int rounds = 3;
-  int min_reps = 20;
-};
-
-bool ParseOptions(int argc, char** argv, Options* o) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--settings") {
-      o->settings = v;
-    } else if (a == "--budget-ms") {
-      o->budget_ms = std::atof(v.c_str());
-    } else if (a == "--rounds") {
-      o->rounds = std::max(1, std::atoi(v.c_str()));
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1 && !o->settings.empty();
-}
-
-// Milliseconds of the monotonic clock (<chrono> does not build with the GBK execution
-// character set).
-double NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-frame::Response Page(frame::SearchExtension& ext, const std::string& query) {
-  frame::Request request;
-  request.method = "GET";
-  request.query = query;
-  request.server_variables["REMOTE_ADDR"] = "127.0.0.1";
-  return commands::Dispatch(ext, request);
-}
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -127,22 +84,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "links_bench: the page of the most cited article has no counts (status %d): %.300s\n", first.status, first.body.c_str());
     return 3;
   }
-  std::vector<double> rounds;
-  int reps = 0;
-  for (int round = 0; round < options.rounds; ++round) {
-    std::vector<double> times;
-    const double start = NowMs();
-    while (static_cast<int>(times.size()) < options.min_reps || NowMs() - start < options.budget_ms) {
-      const double t = NowMs();
-      Page(ext, query);
-      times.push_back(NowMs() - t);
-    }
-    reps += static_cast<int>(times.size());
-    rounds.push_back(Median(times));
-  }
-  const auto [lo, hi] = std::minmax_element(rounds.begin(), rounds.end());
+  const Timing timing = TimeRounds(options, [&] { Page(ext, query); });
   std::printf("most_gid=%s\nmost_tiao=%s\nmost_rows=%d\nlisted=%d\nbytes=%zu\nms=%.3f\nlo=%.3f\nhi=%.3f\nreps=%d\n",
               gid.c_str(), tiao.c_str(), most->second, Count(first.body, "m_LibRecList[0]["), first.body.size(),
-              Median(rounds), *lo, *hi, reps);
+              timing.median_ms, timing.lo_ms, timing.hi_ms, timing.reps);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/in_process.h"
 #include "catalogue/field_descriptor.h"
 #include "commands/dispatch.h"
 #include "engine/new_engine.h"
@@ -25,50 +26,6 @@ namespace {
 // text), both as the browser sends them.
 constexpr const char* kKeywords[] = {"规定", "国家", "人民", "法律", "机关"};
 constexpr const char* kLoadSearch = "Db=chl&fulltext=%BA%CF%CD%AC";
-
-struct Options {
-  std::string settings;
-  double budget_ms = 2000;
-  int rounds = 3;
-  int min_reps = 20;
-};
-
-bool ParseOptions(int argc, char** argv, Options* o) {
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--settings") {
-      o->settings = v;
-    } else if (a == "--budget-ms") {
-      o->budget_ms = std::atof(v.c_str());
-    } else if (a == "--rounds") {
-      o->rounds = std::max(1, std::atoi(v.c_str()));
-    } else {
-      return false;
-    }
-  }
-  return argc % 2 == 1 && !o->settings.empty();
-}
-
-// Milliseconds of the monotonic clock (<chrono> does not build with the GBK execution
-// character set).
-double NowMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-frame::Response Page(frame::SearchExtension& ext, const std::string& query) {
-  frame::Request request;
-  request.method = "GET";
-  request.query = query;
-  request.server_variables["REMOTE_ADDR"] = "127.0.0.1";
-  return commands::Dispatch(ext, request);
-}
 
 // A record of an open set: its Gid and the bytes of its full text.
 struct Sized {
@@ -146,19 +103,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "record_bench: the page of the longest law has no keyword marks (status %d)\n", first.status);
     return 3;
   }
-  std::vector<double> rounds;
-  int reps = 0;
-  for (int round = 0; round < options.rounds; ++round) {
-    std::vector<double> times;
-    const double start = NowMs();
-    while (static_cast<int>(times.size()) < options.min_reps || NowMs() - start < options.budget_ms) {
-      const double t = NowMs();
-      Page(ext, query);
-      times.push_back(NowMs() - t);
-    }
-    reps += static_cast<int>(times.size());
-    rounds.push_back(Median(times));
-  }
+  const Timing timing = TimeRounds(options, [&] { Page(ext, query); });
   engine->FreeResult(set);
 
   // The law of median length among the hits of the load run's search, by its position.
@@ -175,11 +120,10 @@ int main(int argc, char** argv) {
   std::size_t total = 0;
   for (const Sized& s : found) total += s.bytes;
 
-  const auto [lo, hi] = std::minmax_element(rounds.begin(), rounds.end());
   std::printf("longest_gid=%s\nlongest_bytes=%zu\nlongest_marks=%d\nlongest_ms=%.3f\nlongest_lo=%.3f\nlongest_hi=%.3f\n"
               "longest_reps=%d\nload_search=%s\nload_hits=%d\naverage_id=%d\naverage_gid=%s\naverage_bytes=%zu\n"
               "mean_bytes=%zu\n",
-              longest.gid.c_str(), longest.bytes, marked, Median(rounds), *lo, *hi, reps, kLoadSearch, info.records,
+              longest.gid.c_str(), longest.bytes, marked, timing.median_ms, timing.lo_ms, timing.hi_ms, timing.reps, kLoadSearch, info.records,
               average.position, average.gid.c_str(), average.bytes, total / std::max<std::size_t>(1, found.size()));
   return 0;
 }
