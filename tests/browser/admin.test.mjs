@@ -241,7 +241,18 @@ describe("administration", () => {
     const { context, page } = await newPage();
     await logIn(page, "wrong");
     assert.match(await page.locator(".login-message").textContent(), /密码不正确/);
-    // At once, from the page that says so: the wait after a failure is a second.
+    // The wait after a failure doubles with each one (1, 2, 4, 8 s). Three more failures
+    // make it 8 s, so that the right password sent at once is refused however slow the
+    // machine; tries within a wait are refused without counting.
+    let failures = 1;
+    for (let tries = 0; failures < 4 && tries < 40; ++tries) {
+      await submitPassword(page, "wrong");
+      const message = await page.locator(".login-message").textContent();
+      assert.match(message, /密码不正确|登录失败次数过多/);
+      if (/密码不正确/.test(message)) failures += 1;
+      else await page.waitForTimeout(500);
+    }
+    assert.equal(failures, 4, "every wrong password after a wait counts as a failure");
     await submitPassword(page, kPassword);
     assert.match(await page.locator(".login-message").textContent(), /登录失败次数过多/);
     assert.equal((await context.cookies()).find((c) => c.name === "Kelvo"), undefined);
