@@ -6,6 +6,8 @@
 namespace lawsearch::exporting {
 namespace {
 
+// A single-byte character that a file name cannot carry: controls, quotes, path and
+// header signs, and a stray byte that is no GBK character.
 bool IsUnsafeByte(unsigned char c) {
   if (c < 0x20 || c == 0x7F) return true;
   switch (c) {
@@ -23,11 +25,12 @@ bool IsUnsafeByte(unsigned char c) {
     case '%':
       return true;
     default:
-      return c >= 0x80;  // a byte of 0x80 and above alone is no whole character
+      return text::IsStrayByte(c);
   }
 }
 
-// Never a trail byte, so trimming them at the end splits no character.
+// Trimming these at the end splits no character: neither is part of a double-byte one.
+static_assert(text::StandsAlone('.') && text::StandsAlone(' '));
 bool IsEdgeByte(char c) { return c == '.' || c == ' '; }
 
 // RFC 5987 attr-char: what goes unencoded in an ext-value.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "text/ascii_case.h"
+#include "text/gbk.h"
 
 namespace lawsearch::exporting {
 
@@ -13,6 +14,10 @@ constexpr std::array<std::string_view, 15> kInlineTags = {"a",  "b",    "br",   
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kEntities = {{
     {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&nbsp;", " "}}};
+
+// The markup is found byte by byte: its two openers are never part of a double-byte
+// character.
+static_assert(text::StandsAlone('<') && text::StandsAlone('&'));
 
 constexpr bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -41,7 +46,6 @@ std::string PlainText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    // '<' and '&' are below 0x40, so they never sit inside a double-byte character.
     if (text[i] == '<') {
       if (std::size_t n = InlineTagLength(text, i)) {
         i += n;

@@ -22,7 +22,7 @@ std::string XmlText(std::string_view text) {
       case '"': out += "&quot;"; break;
       case '\'': out += "&apos;"; break;
       default:
-        if (c >= 0x80) {
+        if (text::IsStrayByte(c)) {
           out += '?';
         } else if (c >= 0x20 || c == '\t') {
           out += static_cast<char>(c);

@@ -27,6 +27,10 @@ inline std::size_t CharLength(std::string_view text, std::size_t pos) {
              : 1;
 }
 
+// True for a byte of 0x80 or above that CharLength gives as a character of its own:
+// 0x80, 0xFF or a lead byte without its trail byte, which is no GBK character.
+constexpr bool IsStrayByte(unsigned char c) { return c >= 0x80; }
+
 // The number of characters of `text`.
 std::size_t CountChars(std::string_view text);
 
