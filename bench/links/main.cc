@@ -15,10 +15,8 @@
 #include "bench/in_process.h"
 #include "catalogue/field_descriptor.h"
 #include "commands/dispatch.h"
-#include "engine/new_engine.h"
 #include "engine/result_guard.h"
 #include "frame/extension.h"
-#include "frame/settings.h"
 #include "record/field_readers.h"
 
 namespace lawsearch::bench {
@@ -47,13 +45,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: links_bench --settings FILE [--budget-ms MS] [--rounds N]\n");
     return 2;
   }
-  frame::Settings settings(options.settings);
-  std::unique_ptr<engine::Engine> engine = engine::NewEngine();
-  frame::SearchExtension ext(*engine, settings);
-  if (!ext.m_strStartupError.empty()) {
-    std::fprintf(stderr, "links_bench: the engine did not open (%s)\n", options.settings.c_str());
-    return 1;
-  }
+  Installation site(options.settings);
+  if (!site.Opened("links_bench", options.settings)) return 1;
+  std::unique_ptr<engine::Engine>& engine = site.engine;
+  frame::SearchExtension& ext = site.ext;
 
   // The article with the most link rows.
   std::map<std::pair<std::string, std::string>, int> rows;

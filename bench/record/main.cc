@@ -14,9 +14,7 @@
 #include "bench/in_process.h"
 #include "catalogue/field_descriptor.h"
 #include "commands/dispatch.h"
-#include "engine/new_engine.h"
 #include "frame/extension.h"
-#include "frame/settings.h"
 #include "record/field_readers.h"
 
 namespace lawsearch::bench {
@@ -66,13 +64,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: record_bench --settings FILE [--budget-ms MS] [--rounds N]\n");
     return 2;
   }
-  frame::Settings settings(options.settings);
-  std::unique_ptr<engine::Engine> engine = engine::NewEngine();
-  frame::SearchExtension ext(*engine, settings);
-  if (!ext.m_strStartupError.empty()) {
-    std::fprintf(stderr, "record_bench: the engine did not open (%s)\n", options.settings.c_str());
-    return 1;
-  }
+  Installation site(options.settings);
+  if (!site.Opened("record_bench", options.settings)) return 1;
+  std::unique_ptr<engine::Engine>& engine = site.engine;
+  frame::SearchExtension& ext = site.ext;
   const engine::Handle connection = ext.m_engine.m_hConnection;
 
   // The longest law of chl.

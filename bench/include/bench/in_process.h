@@ -4,15 +4,19 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "commands/dispatch.h"
+#include "engine/new_engine.h"
 #include "frame/extension.h"
+#include "frame/settings.h"
 
 namespace lawsearch::bench {
 
@@ -44,6 +48,22 @@ inline bool ParseOptions(int argc, char** argv, Options* o,
   }
   return argc % 2 == 1 && !o->settings.empty();
 }
+
+// The installation of --settings with its engine opened as the server opens it.
+struct Installation {
+  explicit Installation(const std::string& settings_path)
+      : settings(settings_path), engine(engine::NewEngine()), ext(*engine, settings) {}
+  frame::Settings settings;
+  std::unique_ptr<engine::Engine> engine;
+  frame::SearchExtension ext;
+
+  // False, saying so on stderr in the name of `program`, when the engine did not open.
+  bool Opened(const char* program, const std::string& settings_path) const {
+    if (ext.m_strStartupError.empty()) return true;
+    std::fprintf(stderr, "%s: the engine did not open (%s)\n", program, settings_path.c_str());
+    return false;
+  }
+};
 
 // Milliseconds of the monotonic clock (<chrono> does not build with the GBK execution
 // character set).
