@@ -65,14 +65,7 @@ class ListPages : public testing::ResultEngine {
   }
 
   std::string Page(Handler handler, std::string_view parameters, std::string_view address = "127.0.0.1") {
-    frame::Request request;
-    request.method = "GET";
-    request.server_variables["REMOTE_ADDR"] = std::string(address);
-    frame::Context ctx(request);
-    handler(ext(), ctx, testing::BrowserEscaped(parameters));
-    std::string page = ctx.TakeResponse().body;
-    if (!page.starts_with("<script>\n") || !page.ends_with("</script>\n")) return page;
-    return page.substr(9, page.size() - 9 - 10);
+    return testing::PageScript(ext(), handler, parameters, address);
   }
   std::string List(std::string_view parameters) { return Page(ShowListLib, parameters); }
 

@@ -43,6 +43,22 @@ inline std::string BrowserEscaped(std::string_view gbk) {
   return out;
 }
 
+using PageHandler = void (*)(frame::SearchExtension&, frame::Context&, std::string_view);
+
+// The script block of the page `handler` answers for the (GBK) parameter text from
+// `address`; the whole answer when it is no script block alone.
+inline std::string PageScript(frame::SearchExtension& ext, PageHandler handler, std::string_view parameters,
+                              std::string_view address = "127.0.0.1") {
+  frame::Request request;
+  request.method = "GET";
+  request.server_variables["REMOTE_ADDR"] = std::string(address);
+  frame::Context ctx(request);
+  handler(ext, ctx, BrowserEscaped(parameters));
+  std::string page = ctx.TakeResponse().body;
+  if (!page.starts_with("<script>\n") || !page.ends_with("</script>\n")) return page;
+  return page.substr(9, page.size() - 9 - 10);
+}
+
 // Forwards every call to the real engine; keeps the set of open result sets.
 class CountingEngine : public engine::Engine {
  public:
