@@ -6,22 +6,14 @@
 // measured (support/layout.mjs), kept as a screenshot and must run without a script error.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, startDemo } from "./support/server.mjs";
+import { useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, follow, pageVar } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
 let site;
 let browser;
 
-before(async () => {
-  site = await startDemo();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.stop();
-});
+useDemo({}, (s, b) => { site = s; browser = b; });
 
 const listInfo = (page) => page.evaluate(() => window.m_LibInfoList[0]);
 

@@ -2,24 +2,16 @@
 // choosers from the installation's code tables, dates checked where they are typed,
 // the preselected case type shown as a filter, what was typed back after Back, the
 // error page in the site frame and the small page fixes, at desktop and phone width.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, startDemo } from "./support/server.mjs";
+import { useDemo } from "./support/server.mjs";
 import { kPhone, pageTools, queryOf } from "./support/pages.mjs";
 
 let demo;
 let browser;
 const { openPage, screenshots } = pageTools(() => demo, () => browser);
 
-before(async () => {
-  demo = await startDemo();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (demo) await demo.stop();
-});
+useDemo({}, (s, b) => { demo = s; browser = b; });
 
 // Serves `tables` ({lib: {field: [code, text, ...]}}) as the installation's
 // js/ListFields.js, written in ASCII so that its GBK reading is the same.

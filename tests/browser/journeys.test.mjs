@@ -8,22 +8,14 @@
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { corpusDir, launchBrowser, startDemo } from "./support/server.mjs";
+import { corpusDir, useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, decoded } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
 let site;
 let browser;
 
-before(async () => {
-  site = await startDemo({ corpus: corpusDir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.stop();
-});
+useDemo({ corpus: corpusDir }, (s, b) => { site = s; browser = b; });
 
 // The number of records of `table` that match `expression`, as the engine counts them.
 function engineCount(table, expression) {

@@ -7,7 +7,7 @@
 // measured (support/layout.mjs), kept as a screenshot and must run without a script error.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { corpusDir, launchBrowser, startDemo } from "./support/server.mjs";
+import { corpusDir, useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, decoded, follow, pageVar } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
@@ -18,15 +18,7 @@ const kPageSize = 3;
 let site;
 let browser;
 
-before(async () => {
-  site = await startDemo({ corpus: corpusDir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.stop();
-});
+useDemo({ corpus: corpusDir }, (s, b) => { site = s; browser = b; });
 
 const titleOf = async (page) => (await page.locator("h1").innerText()).replace(/\s*(现行有效|已被修改|已失效)$/, "").trim();
 

@@ -9,7 +9,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { join } from "node:path";
-import { artifacts, fetchGbk, launchBrowser, startDemo } from "./support/server.mjs";
+import { artifacts, fetchGbk, useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, follow } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
@@ -20,15 +20,7 @@ const kFirstArticle = "第一条 为了规范安全生产法实相关活动";
 let site;
 let browser;
 
-before(async () => {
-  site = await startDemo();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.stop();
-});
+useDemo({}, (s, b) => { site = s; browser = b; });
 
 // The text of a PDF file, by pdftotext; white space removed, since the lines of a PDF
 // break where the page's lines did.

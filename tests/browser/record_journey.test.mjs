@@ -7,22 +7,14 @@
 // error.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { corpusDir, launchBrowser, startDemo } from "./support/server.mjs";
+import { corpusDir, useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, decoded, follow, inView, pageVar } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
 let site;
 let browser;
 
-before(async () => {
-  site = await startDemo({ corpus: corpusDir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.stop();
-});
+useDemo({ corpus: corpusDir }, (s, b) => { site = s; browser = b; });
 
 for (const [width, viewport] of kWidths) {
   describe(`record journey at ${width} width`, () => {

@@ -3,12 +3,12 @@
 // and record HTML of a law with chapters, articles, keyword marks, a citation and the
 // coded-value links of its field table. The page runs against the demo server for its
 // scripts and for the commands its links lead to.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { artifacts, launchBrowser, startDemo } from "./support/server.mjs";
+import { artifacts, useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, decoded, inView } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
@@ -21,15 +21,7 @@ const templates = {
 let site;
 let browser;
 
-before(async () => {
-  site = await startDemo();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.stop();
-});
+useDemo({}, (s, b) => { site = s; browser = b; });
 
 const kLawGid = 16777217;
 const kEngGid = 1811939329;

@@ -2,24 +2,16 @@
 // multi-library and case results, the hit-count pages, and what they show when nothing
 // is found or the search fails. Every page is measured at desktop and phone width and
 // kept as a screenshot; the links they draw carry what the next request needs.
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, startDemo } from "./support/server.mjs";
+import { useDemo } from "./support/server.mjs";
 import { kDesktop, kPhone, kWidths, keepScreenshot, newTab, queryOf, decoded } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
 let demo;
 let browser;
 
-before(async () => {
-  demo = await startDemo();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (demo) await demo.stop();
-});
+useDemo({}, (s, b) => { demo = s; browser = b; });
 
 const kWord = "%u5408%u540C";  // 合同, as the pages encode it
 

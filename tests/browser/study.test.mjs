@@ -7,7 +7,7 @@
 // kept as a screenshot and must run without a script error.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { launchBrowser, startDemo } from "./support/server.mjs";
+import { useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, decoded, follow, pageVar } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
@@ -16,15 +16,7 @@ const kLaw = "中华人民共和国合同法";
 let site;
 let browser;
 
-before(async () => {
-  site = await startDemo();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (site) await site.stop();
-});
+useDemo({}, (s, b) => { site = s; browser = b; });
 
 // The first document of the full-text hits for the law's name whose citation list
 // names an article of the law with practice guides: its URL and the citation's item.

@@ -1,5 +1,6 @@
 // A demo installation served by `lawsearch serve` on a free port, and the browser.
 import { spawn, spawnSync } from "node:child_process";
+import { after, before } from "node:test";
 import { existsSync, mkdtempSync, rmSync, mkdirSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
@@ -96,4 +97,21 @@ export async function launchBrowser() {
   const { chromium } = await import("playwright-core");
   const args = typeof process.getuid === "function" && process.getuid() === 0 ? ["--no-sandbox"] : [];
   return chromium.launch({ executablePath: findChromium(), headless: true, args });
+}
+
+// A demo installation served (with `options` as for startDemo) and the browser for the
+// tests of one file: started before them, ended after them. `ready(site, browser)` hands
+// both to the file once they run.
+export function useDemo(options, ready) {
+  let site = null;
+  let browser = null;
+  before(async () => {
+    site = await startDemo(options);
+    browser = await launchBrowser();
+    ready(site, browser);
+  });
+  after(async () => {
+    if (browser) await browser.close();
+    if (site) await site.stop();
+  });
 }
