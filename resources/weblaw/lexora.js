@@ -527,7 +527,21 @@ var LX = (function () {
       return simple(textInput(id, f.code, isFull ? "正文中的词，多个词用空格分隔" : null), isFull);
     }
     if (kind === "int") {
-      return simple(textInput(id, f.code, null, { inputmode: "numeric", pattern: "[0-9]*" }));
+      // A number field takes a number only; the server drops anything else from the search.
+      var numberBox = h("p", { class: "lx-field-error", id: id + "-error", "aria-live": "polite", hidden: true });
+      var numberInput = textInput(id, f.code, null, { inputmode: "decimal", "aria-describedby": numberBox.id });
+      var plain = simple(numberInput);
+      var numberCheck = function () {
+        var v = cleanValue(numberInput.value);
+        var wrong = v !== "" && !/^[+-]?(\d+\.?\d*|\.\d+)$/.test(v);
+        fieldError(numberBox, [numberInput], numberInput, wrong ? label + "只能填写数字" : "");
+        return wrong ? numberInput : null;
+      };
+      numberInput.addEventListener("input", function () { if (!numberBox.hidden) numberCheck(); });
+      plain.el.appendChild(numberBox);
+      plain.check = numberCheck;
+      plain.sync = numberCheck;
+      return plain;
     }
     if (kind === "datetime") {
       var errorBox = h("p", { class: "lx-field-error", id: id + "-error", "aria-live": "polite", hidden: true });
