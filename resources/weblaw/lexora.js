@@ -96,15 +96,52 @@ var LX = (function () {
     return out;
   }
 
+  // The module's URL: the page's own path on a command page; a page of the web site
+  // that no command writes names it in m_ModuleUrl.
+  function moduleUrl() {
+    return String(get("m_ModuleUrl", "") || window.location.pathname);
+  }
+
   // The URL of a command of this module with its parameters.
   function commandUrl(command, params) {
-    var url = window.location.pathname + "?" + command;
+    var url = moduleUrl() + "?" + command;
     var list = orderParams(params || []);
     for (var i = 0; i < list.length; i++) url += "&" + list[i][0] + "=" + encodeValue(String(list[i][1]));
     return url;
   }
 
   /* ---------- page variables ---------- */
+
+  // On a page that no command writes: the installation's library list (m_ShowLibList,
+  // m_UpdateTime) taken from the script block of the library overview, then done().
+  // A page that has the list already goes on at once; when the list cannot be had,
+  // done(false) and the page says so.
+  function loadLibraries(done) {
+    if (defined("m_ShowLibList")) { done(true); return; }
+    var failed = function () { done(false); };
+    if (typeof window.fetch !== "function") { failed(); return; }
+    window.fetch(commandUrl("ShowLibInfo"), { credentials: "same-origin" }).then(function (reply) {
+      if (!reply.ok) throw new Error(String(reply.status));
+      return reply.arrayBuffer();
+    }).then(function (bytes) {
+      var html = new TextDecoder("gbk").decode(bytes);
+      var doc = new DOMParser().parseFromString(html, "text/html");
+      var scripts = doc.querySelectorAll("script:not([src])");
+      for (var i = 0; i < scripts.length; i++) {
+        var text = scripts[i].textContent;
+        if (text.indexOf("m_ShowLibList") < 0) continue;
+        // The block holds assignments only; run apart, it hands back what it defines.
+        var values = new Function(text + "\n;return {list: typeof m_ShowLibList === \"undefined\" ? null : m_ShowLibList," +
+          " time: typeof m_UpdateTime === \"undefined\" ? null : m_UpdateTime};")();
+        if (!values.list) continue;
+        window.m_ShowLibList = values.list;
+        if (values.time !== null) window.m_UpdateTime = values.time;
+        done(true);
+        return;
+      }
+      failed();
+    }).catch(failed);
+  }
 
   // m_ShowLibList: code, engine table, display name, record count, four at a time.
   function libraries() {
@@ -806,7 +843,7 @@ var LX = (function () {
     }
     var options = resultOptions(lib);
     var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });
-    var form = h("form", { class: "lx-panel", method: "get", action: window.location.pathname, novalidate: true, "aria-label": libraryName(lib) + " 检索条件" },
+    var form = h("form", { class: "lx-panel", method: "get", action: moduleUrl(), novalidate: true, "aria-label": libraryName(lib) + " 检索条件" },
       status, grid, options.el,
       h("div", { class: "lx-actions" },
         h("button", { class: "lx-button", type: "submit" }, "检索"),
@@ -902,7 +939,7 @@ var LX = (function () {
 
   return {
     h: h, byId: byId, get: get, defined: defined,
-    encodeValue: encodeValue, commandUrl: commandUrl, orderParams: orderParams,
+    encodeValue: encodeValue, moduleUrl: moduleUrl, commandUrl: commandUrl, orderParams: orderParams, loadLibraries: loadLibraries,
     libraries: libraries, findLibrary: findLibrary, heldLibrary: heldLibrary, libraryName: libraryName,
     formatDate: formatDate, formatCount: formatCount, normaliseDate: normaliseDate, parseDate: parseDate,
     updateNote: updateNote,

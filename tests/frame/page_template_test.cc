@@ -130,5 +130,21 @@ TEST(LoadHtmlResource, PagesOfTheLibraryAndFormCommandsAreBuiltIn) {
   }
 }
 
+// The pages no command renders are whole pages of their own: no marker to fill, the
+// site's styles and scripts, and the module's URL named for their links.
+TEST(LoadBuiltinTemplate, PagesWithoutACommandAreWholePages) {
+  for (const char* name : {"lexora.asp", "ShowMultiLibResult.asp", "ShowComplex.asp"}) {
+    SCOPED_TRACE(name);
+    const std::string page = LoadBuiltinTemplate(std::string("/srv/weblaw/") + name);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("</html>"), std::string::npos);
+    EXPECT_NE(page.find("lexora.css"), std::string::npos);
+    EXPECT_NE(page.find("m_ModuleUrl = \"lexora.dll\""), std::string::npos);
+    EXPECT_EQ(page.find(kScriptMarker), std::string::npos);
+    EXPECT_EQ(page.find(kRecordMarker), std::string::npos);
+    EXPECT_TRUE(page.ends_with(kBuiltinComment));
+  }
+}
+
 }  // namespace
 }  // namespace lawsearch::frame
