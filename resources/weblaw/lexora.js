@@ -521,12 +521,12 @@ var LX = (function () {
     }
   }
 
-  // One control for field `f` of library `lib`: {el, wide, params(), check(), sync()},
+  // One control for field `f` of library `lib`: {el, wide, params(), check(), sync(), what},
   // or null for fields that give no condition a reader can use: kinds without one,
   // internal ids, and code fields whose library has no code table to choose from.
   // `preset` holds initial values by parameter name. check() shows what is wrong and
-  // returns the first input to correct, or null; sync() redraws what depends on the
-  // values after they were put back or reset.
+  // returns the first input to correct, or null (`what` names what it checks: 日期,
+  // 数字); sync() redraws what depends on the values after they were put back or reset.
   function fieldControl(lib, f, preset) {
     var label = fieldLabel(f);
     var id = nextId(f.code);
@@ -577,6 +577,7 @@ var LX = (function () {
       numberInput.addEventListener("input", function () { if (!numberBox.hidden) numberCheck(); });
       plain.el.appendChild(numberBox);
       plain.check = numberCheck;
+      plain.what = "数字";
       plain.sync = numberCheck;
       return plain;
     }
@@ -622,6 +623,7 @@ var LX = (function () {
           h("div", { class: "lx-range" }, from, h("span", { "aria-hidden": "true" }, "至"), to), errorBox),
         check: check,
         sync: check,
+        what: "日期",
         params: function () {
           var out = [];
           if (cleanValue(from.value)) out.push(["b" + f.code, normaliseDate(from.value, false)]);
@@ -850,13 +852,13 @@ var LX = (function () {
         h("button", { class: "lx-button lx-secondary", type: "reset" }, "清空条件")));
     form.addEventListener("submit", function (event) {
       event.preventDefault();
-      var wrong = null;
+      var wrong = null, what = "";
       for (var c = 0; c < controls.length; c++) {
         var bad = controls[c].check ? controls[c].check() : null;
-        if (bad && !wrong) wrong = bad;
+        if (bad && !wrong) { wrong = bad; what = controls[c].what || "条件"; }
       }
       if (wrong) {
-        status.textContent = "有日期填写得不对，请按字段下的提示改正后再检索。";
+        status.textContent = "有" + what + "填写得不对，请按字段下的提示改正后再检索。";
         status.hidden = false;
         if (more.contains(wrong)) more.open = true;
         wrong.focus();

@@ -44,6 +44,32 @@ describe("file names without case", () => {
   });
 });
 
+describe("number fields", () => {
+  test("the form takes a number only; the server leaves out what is none", async () => {
+    const tab = await newTab(browser, { width: 1366, height: 900 });
+    const { page } = tab;
+    await page.goto(`${site.module}?ShowComplexSearchForm&lib=syitem`);
+    const input = page.locator("input[name=ItemNum]");
+    await input.fill("第3条");
+    const before = page.url();
+    await page.click("main form button[type=submit]");
+    assert.equal(page.url(), before, "sent with a value that is no number");
+    assert.equal(await input.getAttribute("aria-invalid"), "true");
+    assert.match(await page.locator(`#${await input.getAttribute("aria-describedby")}`).innerText(), /只能填写数字/);
+    assert.match(await page.locator("main form [role=alert]").first().innerText(), /有数字填写得不对/);
+    await input.fill("3");
+    assert.equal(await input.getAttribute("aria-invalid"), null, "the mark goes once the value is right");
+    await Promise.all([page.waitForNavigation(), page.click("main form button[type=submit]")]);
+    assert.equal(queryOf(page.url()).get("ItemNum"), "3");
+    assert.equal(await page.evaluate(() => m_ErrorInfo), "");
+    // A forged value is no condition, not a failed search.
+    await page.goto(`${site.module}?ShowSearchResult&Db=syitem&ItemNum=abc`);
+    assert.equal(await page.evaluate(() => m_ErrorInfo), "");
+    assert.deepEqual(tab.errors, []);
+    await tab.context.close();
+  });
+});
+
 for (const [width, viewport] of kWidths) {
   describe(`site pages at ${width} width`, () => {
     test("from / through the site navigation into every page and on", async () => {
