@@ -96,15 +96,52 @@ var LX = (function () {
     return out;
   }
 
+  // The module's URL: the page's own path on a command page; a page of the web site
+  // that no command writes names it in m_ModuleUrl.
+  function moduleUrl() {
+    return String(get("m_ModuleUrl", "") || window.location.pathname);
+  }
+
   // The URL of a command of this module with its parameters.
   function commandUrl(command, params) {
-    var url = window.location.pathname + "?" + command;
+    var url = moduleUrl() + "?" + command;
     var list = orderParams(params || []);
     for (var i = 0; i < list.length; i++) url += "&" + list[i][0] + "=" + encodeValue(String(list[i][1]));
     return url;
   }
 
   /* ---------- page variables ---------- */
+
+  // On a page that no command writes: the installation's library list (m_ShowLibList,
+  // m_UpdateTime) taken from the script block of the library overview, then done().
+  // A page that has the list already goes on at once; when the list cannot be had,
+  // done(false) and the page says so.
+  function loadLibraries(done) {
+    if (defined("m_ShowLibList")) { done(true); return; }
+    var failed = function () { done(false); };
+    if (typeof window.fetch !== "function") { failed(); return; }
+    window.fetch(commandUrl("ShowLibInfo"), { credentials: "same-origin" }).then(function (reply) {
+      if (!reply.ok) throw new Error(String(reply.status));
+      return reply.arrayBuffer();
+    }).then(function (bytes) {
+      var html = new TextDecoder("gbk").decode(bytes);
+      var doc = new DOMParser().parseFromString(html, "text/html");
+      var scripts = doc.querySelectorAll("script:not([src])");
+      for (var i = 0; i < scripts.length; i++) {
+        var text = scripts[i].textContent;
+        if (text.indexOf("m_ShowLibList") < 0) continue;
+        // The block holds assignments only; run apart, it hands back what it defines.
+        var values = new Function(text + "\n;return {list: typeof m_ShowLibList === \"undefined\" ? null : m_ShowLibList," +
+          " time: typeof m_UpdateTime === \"undefined\" ? null : m_UpdateTime};")();
+        if (!values.list) continue;
+        window.m_ShowLibList = values.list;
+        if (values.time !== null) window.m_UpdateTime = values.time;
+        done(true);
+        return;
+      }
+      failed();
+    }).catch(failed);
+  }
 
   // m_ShowLibList: code, engine table, display name, record count, four at a time.
   function libraries() {
@@ -484,12 +521,12 @@ var LX = (function () {
     }
   }
 
-  // One control for field `f` of library `lib`: {el, wide, params(), check(), sync()},
+  // One control for field `f` of library `lib`: {el, wide, params(), check(), sync(), what},
   // or null for fields that give no condition a reader can use: kinds without one,
   // internal ids, and code fields whose library has no code table to choose from.
   // `preset` holds initial values by parameter name. check() shows what is wrong and
-  // returns the first input to correct, or null; sync() redraws what depends on the
-  // values after they were put back or reset.
+  // returns the first input to correct, or null (`what` names what it checks: 日期,
+  // 数字); sync() redraws what depends on the values after they were put back or reset.
   function fieldControl(lib, f, preset) {
     var label = fieldLabel(f);
     var id = nextId(f.code);
@@ -527,7 +564,22 @@ var LX = (function () {
       return simple(textInput(id, f.code, isFull ? "正文中的词，多个词用空格分隔" : null), isFull);
     }
     if (kind === "int") {
-      return simple(textInput(id, f.code, null, { inputmode: "numeric", pattern: "[0-9]*" }));
+      // A number field takes a number only; the server drops anything else from the search.
+      var numberBox = h("p", { class: "lx-field-error", id: id + "-error", "aria-live": "polite", hidden: true });
+      var numberInput = textInput(id, f.code, null, { inputmode: "decimal", "aria-describedby": numberBox.id });
+      var plain = simple(numberInput);
+      var numberCheck = function () {
+        var v = cleanValue(numberInput.value);
+        var wrong = v !== "" && !/^[+-]?(\d+\.?\d*|\.\d+)$/.test(v);
+        fieldError(numberBox, [numberInput], numberInput, wrong ? label + "只能填写数字" : "");
+        return wrong ? numberInput : null;
+      };
+      numberInput.addEventListener("input", function () { if (!numberBox.hidden) numberCheck(); });
+      plain.el.appendChild(numberBox);
+      plain.check = numberCheck;
+      plain.what = "数字";
+      plain.sync = numberCheck;
+      return plain;
     }
     if (kind === "datetime") {
       var errorBox = h("p", { class: "lx-field-error", id: id + "-error", "aria-live": "polite", hidden: true });
@@ -571,6 +623,7 @@ var LX = (function () {
           h("div", { class: "lx-range" }, from, h("span", { "aria-hidden": "true" }, "至"), to), errorBox),
         check: check,
         sync: check,
+        what: "日期",
         params: function () {
           var out = [];
           if (cleanValue(from.value)) out.push(["b" + f.code, normaliseDate(from.value, false)]);
@@ -792,20 +845,20 @@ var LX = (function () {
     }
     var options = resultOptions(lib);
     var status = h("p", { class: "lx-message lx-error", role: "alert", hidden: true });
-    var form = h("form", { class: "lx-panel", method: "get", action: window.location.pathname, novalidate: true, "aria-label": libraryName(lib) + " 检索条件" },
+    var form = h("form", { class: "lx-panel", method: "get", action: moduleUrl(), novalidate: true, "aria-label": libraryName(lib) + " 检索条件" },
       status, grid, options.el,
       h("div", { class: "lx-actions" },
         h("button", { class: "lx-button", type: "submit" }, "检索"),
         h("button", { class: "lx-button lx-secondary", type: "reset" }, "清空条件")));
     form.addEventListener("submit", function (event) {
       event.preventDefault();
-      var wrong = null;
+      var wrong = null, what = "";
       for (var c = 0; c < controls.length; c++) {
         var bad = controls[c].check ? controls[c].check() : null;
-        if (bad && !wrong) wrong = bad;
+        if (bad && !wrong) { wrong = bad; what = controls[c].what || "条件"; }
       }
       if (wrong) {
-        status.textContent = "有日期填写得不对，请按字段下的提示改正后再检索。";
+        status.textContent = "有" + what + "填写得不对，请按字段下的提示改正后再检索。";
         status.hidden = false;
         if (more.contains(wrong)) more.open = true;
         wrong.focus();
@@ -888,7 +941,7 @@ var LX = (function () {
 
   return {
     h: h, byId: byId, get: get, defined: defined,
-    encodeValue: encodeValue, commandUrl: commandUrl, orderParams: orderParams,
+    encodeValue: encodeValue, moduleUrl: moduleUrl, commandUrl: commandUrl, orderParams: orderParams, loadLibraries: loadLibraries,
     libraries: libraries, findLibrary: findLibrary, heldLibrary: heldLibrary, libraryName: libraryName,
     formatDate: formatDate, formatCount: formatCount, normaliseDate: normaliseDate, parseDate: parseDate,
     updateNote: updateNote,

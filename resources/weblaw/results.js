@@ -163,7 +163,7 @@ var LR = (function () {
     var plain = [], last = [];
     for (var i = 0; i < items.length; i++) (kSetParams[items[i][0]] && items[i][0] !== "Page" ? last : plain).push(items[i]);
     var ordered = LX.orderParams(plain).concat(last);
-    var url = window.location.pathname + "?" + command;
+    var url = LX.moduleUrl() + "?" + command;
     for (var k = 0; k < ordered.length; k++) {
       var v = ordered[k][2] ? ordered[k][1] : LX.encodeValue(String(ordered[k][1]));
       url += "&" + ordered[k][0] + "=" + v;

@@ -19,6 +19,7 @@
 #include "cli/subcommands.h"
 #include "engine/new_engine.h"
 #include "commands/dispatch.h"
+#include "commands/template_pages.h"
 #include "frame/extension.h"
 #include "frame/module_url.h"
 #include "frame/settings.h"
@@ -37,9 +38,14 @@ constexpr long kMostClientConnections = 256;
 // Pages the host serves besides the extension, one row each.
 std::vector<host::Route> ExtraRoutes(frame::SearchExtension& ext) {
   auto login = std::make_shared<admin::LoginPage>(ext);
-  return {
+  std::vector<host::Route> routes = {
       {std::string(admin::kLoginPagePath), [login](const frame::Request& r) { return login->Handle(r); }},
   };
+  for (std::string_view name : commands::kTemplatePages) {
+    routes.push_back({commands::TemplatePagePath(name),
+                      [&ext, name](const frame::Request&) { return commands::ServeTemplatePage(ext, name); }});
+  }
+  return routes;
 }
 
 // Assets under /weblaw/ made at run time, one row each.

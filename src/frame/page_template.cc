@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/extension.h"
+#include "frame/file_names.h"
 #include "resources/resources.h"
 
 namespace lawsearch::frame {
@@ -78,6 +79,14 @@ std::string TemplatePath(const SearchExtension& ext, std::string_view name) {
 
 std::string LoadTemplate(const std::string& path) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) {
+    // A file name as the installation spelt it: "showlibinfo.asp" for "ShowLibInfo.asp".
+    std::size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+      std::string found = FindInFolder(path.substr(0, slash), std::string_view(path).substr(slash + 1));
+      if (!found.empty()) file.reset(std::fopen(found.c_str(), "rb"));
+    }
+  }
   // A directory opens too on POSIX; only a regular file is a template.
   struct stat info;
   if (!file || fstat(fileno(file.get()), &info) != 0 || !S_ISREG(info.st_mode)) {

@@ -20,8 +20,9 @@ inline constexpr std::string_view kBuiltinComment = "<!--Read from resource-->";
 // `<setup>/weblaw/<name>`: where an installation keeps its own copy of template `name`.
 std::string TemplatePath(const SearchExtension& ext, std::string_view name);
 
-// The template file at `path` read in text mode (CR LF becomes LF); the built-in copy
-// named by the file name in `path` when the file cannot be opened.
+// The template file at `path` read in text mode (CR LF becomes LF), its file name
+// matched without ASCII case in its folder when not there as written; the built-in
+// copy named by the file name in `path` when no file can be opened.
 std::string LoadTemplate(const std::string& path);
 
 // The built-in copy for the template file name found in `path`, followed by

@@ -8,7 +8,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "frame/file_names.h"
 #include "host/plain_response.h"
 #include "resources/resources.h"
 
@@ -67,7 +70,8 @@ std::string RealPath(const std::string& path) {
 
 enum class DiskResult { kFound, kAbsent, kRefused };
 
-// Opens <weblaw_dir>/<path> when it is a regular file whose real path lies inside the
+// Opens <weblaw_dir>/<path> (its file name matched without case when the name as
+// written is not there) when it is a regular file whose real path lies inside the
 // real directory: a small file is read into out->body, a larger one stays open as
 // out->file to be streamed. A directory, FIFO or device counts as absent; the open
 // never waits (a FIFO without a writer would hold the worker for good).
@@ -75,7 +79,11 @@ DiskResult OpenFromDisk(const std::string& weblaw_dir, const std::string& path, 
   if (weblaw_dir.empty()) return DiskResult::kAbsent;
   std::string base = RealPath(weblaw_dir);
   if (base.empty()) return DiskResult::kAbsent;
-  std::string real = RealPath(weblaw_dir + "/" + path);
+  std::size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? weblaw_dir : weblaw_dir + "/" + path.substr(0, slash);
+  std::string found = frame::FindInFolder(folder, slash == std::string::npos ? path : path.substr(slash + 1));
+  if (found.empty()) return DiskResult::kAbsent;
+  std::string real = RealPath(found);
   if (real.empty()) return DiskResult::kAbsent;
   if (real.size() <= base.size() + 1 || real.compare(0, base.size(), base) != 0 || real[base.size()] != '/') {
     return DiskResult::kRefused;
@@ -104,6 +112,27 @@ DiskResult OpenFromDisk(const std::string& weblaw_dir, const std::string& path, 
   }
   out->body.resize(done);
   return close_with(DiskResult::kFound);
+}
+
+// The built-in copy of weblaw/<path>, its file name matched without case when needed.
+std::optional<std::string_view> FindBuiltin(const std::string& path) {
+  const std::string full = "weblaw/" + path;
+  if (auto exact = resources::Find(full)) return exact;
+  std::vector<std::string> names;
+  for (std::string_view name : resources::List()) names.emplace_back(name);
+  std::string match = frame::MatchPathInList(names, full);
+  if (match.empty()) return std::nullopt;
+  return resources::Find(match);
+}
+
+// The generated asset at `path`, its file name matched without case when needed.
+const GeneratedAssets::mapped_type* FindGenerated(const GeneratedAssets& generated, const std::string& path) {
+  if (auto it = generated.find(path); it != generated.end()) return &it->second;
+  std::vector<std::string> names;
+  for (const auto& entry : generated) names.push_back(entry.first);
+  std::string match = frame::MatchPathInList(names, path);
+  if (match.empty()) return nullptr;
+  return &generated.at(match);
 }
 
 }  // namespace
@@ -163,8 +192,8 @@ frame::Response ServeAsset(const std::string& weblaw_dir, const GeneratedAssets&
     case DiskResult::kRefused: return PlainResponse(403, "Forbidden");
     case DiskResult::kAbsent: break;
   }
-  if (auto it = generated.find(path); it != generated.end()) return Asset(type, it->second());
-  if (auto builtin = resources::Find("weblaw/" + path)) return Asset(type, std::string(*builtin));
+  if (const auto* make = FindGenerated(generated, path)) return Asset(type, (*make)());
+  if (auto builtin = FindBuiltin(path)) return Asset(type, std::string(*builtin));
   return PlainResponse(404, "Not Found");
 }
 

@@ -1,5 +1,7 @@
 // Static files under /weblaw/: the installation's <setup>/weblaw/<path>, else a
-// generated asset, else the built-in copy resources/weblaw/<path>. Only asset types
+// generated asset, else the built-in copy resources/weblaw/<path>; in each, a file name
+// not there as written is matched without ASCII case in its folder (frame/file_names.h).
+// Only asset types
 // are served (styles, scripts, images, fonts, html); templates, filter files and
 // settings never are, and no path leaves the directory, however it is encoded or
 // wherever its symlinks point.

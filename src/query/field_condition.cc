@@ -43,6 +43,29 @@ std::string CharCondition(std::string_view column, std::string_view code, std::s
   return Concat({column, "=%", EscapeBrackets(EscapeValue(value, "%")), "%"});
 }
 
+// A number as a person types one: digits with an optional sign and decimal point,
+// spaces around it allowed. Anything else in a number field would only make the engine
+// refuse the whole search.
+bool NumberValue(std::string_view value, std::string* number) {
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  while (!value.empty() && value.back() == ' ') value.remove_suffix(1);
+  std::string_view digits = value;
+  if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
+  bool any_digit = false, point = false;
+  for (char c : digits) {
+    if (c >= '0' && c <= '9') {
+      any_digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!any_digit) return false;
+  number->assign(value);
+  return true;
+}
+
 std::string DateCondition(std::string_view column, std::string_view code, std::string_view query) {
   const std::string begin = Param("b" + std::string(code), query);
   const std::string end = Param("e" + std::string(code), query);
@@ -78,7 +101,10 @@ std::string BuildFieldCondition(std::string_view column, std::string_view code,
   // Keyword operators, parentheses and the alternatives of "," are the user's here.
   if (kind == "text") return Concat({column, "=", ParseTextExpression(EscapeBrackets(EscapeValue(value, " ()%,")))});
   if (kind == "list" || kind == "list_chengxu") return Concat({column, "=%#", EscapeValue(value), "%"});
-  if (kind == "int") return Concat({column, "=", EscapeValue(value)});
+  if (kind == "int") {
+    std::string number;
+    return NumberValue(value, &number) ? Concat({column, "=", number}) : std::string();
+  }
   if (kind == "list_Sorttype") return SortTypeCondition(column, value);
   // Multi-choice lists: "," separates the choices and "*" is a wildcard, nothing else.
   if (kind == "list_muti") {

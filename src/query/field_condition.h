@@ -13,14 +13,17 @@ namespace lawsearch::query {
 //             keyword parser (spaces, parentheses and "%" left to it), fwzh after
 //             NormaliseDocNumber
 //   text      column=<keyword operand of V> (spaces, parentheses, "%" and "," left to it)
-//   list      column=%#V%          int   column=V          list_nosign  column=V%
+//   list      column=%#V%          list_nosign  column=V%
+//   int       column=V when V is a number (digits, optional sign and decimal point,
+//             spaces around trimmed); any other value gives no condition
 //   datetime  column>=b<code> and column<=e<code>, each bound only when given
 //   list_muti (column=%#A%#%,%#B%#%)      list_muti2 (column=%A%,%B%)
 //   list_Sorttype, list_laiyuan, list_jingxuan, list_chengxu, GSJG: fixed conditions
 // Every value is escaped (engine::EscapeValue) but for the signs its kind gives a
-// meaning, so it stays one value of its own column: a code, date or number as typed,
-// anything else a value that finds nothing or that the engine refuses. Brackets of
-// char and text values are escaped too.
+// meaning, so it stays one value of its own column: a code or date as typed, anything
+// else a value that finds nothing or that the engine refuses. Spaces, parentheses and
+// brackets of a short-text (char) value are part of it, so 案件字号=(2001)民二终字第12号
+// is one value.
 std::string BuildFieldCondition(std::string_view column, std::string_view code,
                                 std::string_view kind, std::string_view query);
 

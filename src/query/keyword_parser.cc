@@ -2,19 +2,52 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
+#include "text/ascii_case.h"
 #include "text/find.h"
 #include "text/gbk.h"
 
 namespace lawsearch::query {
 namespace {
 
+// The words AND, OR and NOT in any case, typed as words of their own between two other
+// words ("合同 AND 违约"), become the signs "*", "|" and "-", as in every search box; in
+// lower case they mean the same already. A word at the start or the end stays a word.
+std::string TypedOperatorsAsSigns(std::string_view text) {
+  struct Word {
+    std::size_t at, size;
+  };
+  std::vector<Word> words;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = text.find(' ', i);
+    if (end == std::string_view::npos) end = text.size();
+    words.push_back({i, end - i});
+    i = end;
+  }
+  std::string out(text);
+  for (std::size_t w = 1; w + 1 < words.size(); ++w) {
+    std::string_view word = text.substr(words[w].at, words[w].size);
+    const char* sign = text::SameName(word, "and") ? "*" : text::SameName(word, "or") ? "|"
+                       : text::SameName(word, "not") ? "-" : nullptr;
+    if (sign == nullptr) continue;
+    // The sign padded with spaces takes the word's bytes, so later offsets hold; spaces
+    // go once an operator is present.
+    out.replace(words[w].at, words[w].size, std::string(sign) + std::string(words[w].size - 1, ' '));
+  }
+  return out;
+}
+
 // The rewriting pipeline shared by both parsers: the input with every operand between
 // a pair of double quotes and every operator and parenthesis outside them. Empty input
 // gives empty output.
 std::string QuoteOperands(std::string_view input) {
   if (input.empty()) return {};
-  const std::string whole = text::WholeChars(input);
+  const std::string whole = TypedOperatorsAsSigns(text::WholeChars(input));
   input = whole;
 
   const std::size_t first = input.find_first_not_of(' ');

@@ -51,6 +51,24 @@ TEST_F(TemplateDir, MissingFileOrDirectoryFallsBackToBuiltinCopy) {
   EXPECT_EQ(LoadTemplate((dir_ / "ShowJinList.asp").string()), Resource(141) + "<!--Read from resource-->");
 }
 
+// A template saved under another case of its name is the installation's copy; only
+// its own folder is looked in, and the name as written wins.
+TEST_F(TemplateDir, FileNameIsMatchedWithoutCaseInItsFolder) {
+  Write("showlibinfo.asp", "lower");
+  EXPECT_EQ(LoadTemplate((dir_ / "ShowLibInfo.asp").string()), "lower");
+  Write("ShowLibInfo.asp", "exact");
+  EXPECT_EQ(LoadTemplate((dir_ / "ShowLibInfo.asp").string()), "exact");
+  // Neither a same-named file in a folder below nor one above is taken.
+  fs::create_directories(dir_ / "weblaw");
+  Write("showsearchform.asp", "parent");
+  Write("weblaw/sub.asp", "");
+  fs::create_directories(dir_ / "weblaw" / "x");
+  Write("weblaw/x/SHOWSEARCHFORM.ASP", "below");
+  EXPECT_EQ(LoadTemplate((dir_ / "weblaw" / "ShowSearchForm.asp").string()), Resource(105) + "<!--Read from resource-->");
+  // A path that climbs out keeps its meaning: the folder is taken as written.
+  EXPECT_EQ(LoadTemplate((dir_ / "weblaw" / ".." / "SHOWSEARCHFORM.ASP").string()), "parent");
+}
+
 TEST_F(TemplateDir, EveryMarkerIsReplacedAndWrapped) {
   std::string path = Write("t.asp", "A<!scriptcontent>B<!scriptcontent>C<!recordtext>");
   EXPECT_EQ(BuildPage(path, "x=1;\r\n", kScriptMarker, true),
@@ -109,6 +127,22 @@ TEST(LoadHtmlResource, PagesOfTheLibraryAndFormCommandsAreBuiltIn) {
     std::string out;
     EXPECT_TRUE(LoadHtmlResource(&out, number)) << number;
     EXPECT_NE(out.find("lexora.css"), std::string::npos) << number;
+  }
+}
+
+// The pages no command renders are whole pages of their own: no marker to fill, the
+// site's styles and scripts, and the module's URL named for their links.
+TEST(LoadBuiltinTemplate, PagesWithoutACommandAreWholePages) {
+  for (const char* name : {"lexora.asp", "ShowMultiLibResult.asp", "ShowComplex.asp"}) {
+    SCOPED_TRACE(name);
+    const std::string page = LoadBuiltinTemplate(std::string("/srv/weblaw/") + name);
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_NE(page.find("</html>"), std::string::npos);
+    EXPECT_NE(page.find("lexora.css"), std::string::npos);
+    EXPECT_NE(page.find("m_ModuleUrl = \"lexora.dll\""), std::string::npos);
+    EXPECT_EQ(page.find(kScriptMarker), std::string::npos);
+    EXPECT_EQ(page.find(kRecordMarker), std::string::npos);
+    EXPECT_TRUE(page.ends_with(kBuiltinComment));
   }
 }
 

@@ -137,5 +137,42 @@ TEST_F(StaticFilesTest, FallsBackToTheBuiltInCopy) {
   EXPECT_EQ(Get("lexora.css").body, "body{}");
 }
 
+// File names are found without case, as the pages spell them; folders are taken as
+// written, so a match never leaves the folder the path names.
+TEST_F(StaticFilesTest, FileNamesMatchWithoutCaseInTheirOwnFolder) {
+  auto list_fields = resources::Find("weblaw/js/ListFields.js");
+  ASSERT_TRUE(list_fields.has_value());
+  const struct {
+    const char* path;
+    int status;
+    std::string body;
+  } cases[] = {
+      {"LEXORA.CSS", 200, "body{}"},                 // the installation's lexora.css
+      {"sub/A.JS", 200, "var a;"},
+      {"js/listfields.js", 200, std::string(*list_fields)},  // the built-in js/ListFields.js
+      {"js/MADE.JS", 200, "var made = 1;"},          // a generated asset
+      {"SUB/a.js", 404, ""},                         // folder names are not folded
+      {"A.JS", 404, ""},                             // a.js lives in sub/, not here
+      {"JS/listfields.js", 404, ""},
+      {"LINK.CSS", 403, ""},                         // still a symlink out of the directory
+      {"Out/secret.css", 404, ""},
+      {"../LEXORA.CSS", 400, ""},
+      {"sub/../LEXORA.CSS", 400, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    frame::Response r = Get(c.path);
+    EXPECT_EQ(r.status, c.status);
+    if (c.status == 200) EXPECT_EQ(r.body, c.body);
+    EXPECT_EQ(r.body.find("secret"), std::string::npos);
+  }
+  EXPECT_EQ(ServeAsset("", generated_, "LEXORA.CSS").body, *resources::Find("weblaw/lexora.css"));
+  // The name as written wins over one that differs in case.
+  Write(weblaw_ / "LEXORA.CSS", "upper{}");
+  EXPECT_EQ(Get("lexora.css").body, "body{}");
+  EXPECT_EQ(Get("LEXORA.CSS").body, "upper{}");
+  EXPECT_EQ(Get("Lexora.Css").body, "upper{}");  // the first in byte order
+}
+
 }  // namespace
 }  // namespace lawsearch::host

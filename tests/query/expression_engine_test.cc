@@ -48,7 +48,7 @@ const std::vector<std::pair<std::string, std::vector<Record>>>& Fixture() {
        }},
       {"fnln",
        {
-           {{"唯一标志", "11"}, {"案例标题", "张某盗窃案"}, {"类别", "#001#"}, {"数据来源", "#b027#"},
+           {{"唯一标志", "11"}, {"案例标题", "张某盗窃案"}, {"案件字号", "(2001)民二终字第12号"}, {"类别", "#001#"}, {"数据来源", "#b027#"},
             {"审理程序", "#02#"}, {"经典案例", "#002#"}, {"刑罚影响因素", "自首"},
             {"全文", "人民检察院指控被告人张某犯盗窃罪。"}},
            {{"唯一标志", "12"}, {"案例标题", "买卖合同纠纷案"}, {"类别", "#002#003#"}, {"数据来源", "#b029#"},
@@ -192,6 +192,10 @@ TEST_F(FormExpressionsInTheEngine, EveryKindFindsWhatThePersonMeant) {
       {"chl", "fulltext=协议 -违约", {2}},
       {"chl", "fulltext=条款[附]", {4}},
       {"chl", "fulltext=(劳动|协议)*合同", {2, 3}},
+      // Operators typed as words.
+      {"chl", "fulltext=违约 AND 合同", {1}},
+      {"chl", "fulltext=劳动 Or 协议", {2, 3, 4}},
+      {"chl", "name=合同 NOT 劳动", {1, 4}},
       // Two fields, one holding "or": each field's condition stays whole.
       {"chl", "name=合同|违约&fdep_id=002", {2, 4}},
       {"chl", "name=合同 or 违约&fulltext=协议", {2, 4}},
@@ -218,6 +222,13 @@ TEST_F(FormExpressionsInTheEngine, EveryKindFindsWhatThePersonMeant) {
       {"fnln", "GSJG=0", {12, 13, 14, 15, 16}},
       {"fnln", "GSJG=0&name=案", {12, 13, 14, 15, 16}},
       {"fnln", "getfrom=11,12&sort_id=002", {12}},
+      // A case number with ASCII parentheses is one value.
+      {"fnln", "ajzh=(2001)民二终字第12号", {11}},
+      {"fnln", "ajzh=民二终字", {11}},
+      // A number field holding no number gives no condition; the other fields still search.
+      {"chl", "gid=1 or 1&name=合同", {1, 3, 4}},
+      {"chl", "gid=1,2&fulltext=违约", {1, 4}},
+      {"chl", "gid=abc&fdep_id=002", {2, 4}},
       // The library's extra condition.
       {"ping", "", {21}},
       {"ping", "name=合同", {21}},
@@ -265,8 +276,6 @@ TEST_F(FormExpressionsInTheEngine, HostileValuesFindNothingOrAreRefused) {
       {"chl", "bfdate=2099 or 全文=%25", true},
       {"chl", "bfdate=2099)or(全文=%25", true},
       {"chl", "efdate=2001'&name=' or 全文=%25", true},
-      {"chl", "gid=1 or 1", true},
-      {"chl", "gid=1,2", true},
       {"chl", "fdep_id=%25", false},
       {"chl", "fdep_id=002 or 全文=%25", false},
       {"chl", "fdep_id=002%5C", false},

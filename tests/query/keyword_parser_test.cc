@@ -31,7 +31,6 @@ TEST(KeywordParser, WorkedExamplesAndQuirks) {
       // Operator letters inside words are operators; upper case is a word.
       {"order", "法规标题=%% or 法规标题=%der%", " or der"},
       {"AND", "法规标题=%AND%", "AND"},
-      {"合同 AND 违约", "法规标题=%合同% and 法规标题=%AND% and 法规标题=%违约%", "合同 and AND and 违约"},
       // A sign at the first character is not seen, so spaces are collapsed instead.
       {"-合同", "法规标题=%% not 法规标题=%合同%", " not 合同"},
       {"-合同 违约", "法规标题=%% not 法规标题=%合同% and 法规标题=%违约%", " not 合同 and 违约"},
@@ -47,6 +46,31 @@ TEST(KeywordParser, WorkedExamplesAndQuirks) {
       {"&", "法规标题=%% and 法规标题=%%", " and "},
       {"a&", "法规标题=%a% and 法规标题=%%", "a and "},
       {"and", "法规标题=%% and 法规标题=%%", " and "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    EXPECT_EQ(ParseKeywordExpression("法规标题", c.input), c.keyword);
+    EXPECT_EQ(ParseTextExpression(c.input), c.text);
+  }
+}
+
+// AND, OR and NOT in any case, typed as words of their own between two words, are the
+// operators; inside a word, at the start or at the end they stay words.
+TEST(KeywordParser, TypedOperatorWordsBetweenKeywords) {
+  const ParseCase cases[] = {
+      {"合同 AND 违约", "法规标题=%合同% and 法规标题=%违约%", "合同 and 违约"},
+      {"合同 Or 协议", "法规标题=%合同% or 法规标题=%协议%", "合同 or 协议"},
+      {"合同  NOT  违约", "法规标题=%合同% not 法规标题=%违约%", "合同 not 违约"},
+      {"(合同 OR 协议) AND 违约", "(法规标题=%合同% or 法规标题=%协议%) and 法规标题=%违约%",
+       "(合同 or 协议) and 违约"},
+      {"合同 AND 违约 OR 协议", "法规标题=%合同% and 法规标题=%违约% or 法规标题=%协议%", "合同 and 违约 or 协议"},
+      // Lower case means the same as before.
+      {"合同 and 违约", "法规标题=%合同% and 法规标题=%违约%", "合同 and 违约"},
+      // Not standing alone between words: words.
+      {"ANDROID 违约", "法规标题=%ANDROID% and 法规标题=%违约%", "ANDROID and 违约"},
+      {"NOT 违约", "法规标题=%NOT% and 法规标题=%违约%", "NOT and 违约"},
+      {"合同 OR", "法规标题=%合同% and 法规标题=%OR%", "合同 and OR"},
+      {"AT&T", "法规标题=%AT% and 法规标题=%T%", "AT and T"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);

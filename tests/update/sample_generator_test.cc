@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "catalogue/catalogue.h"
 #include "update/sample_generator.h"
 #include "update/table_builder.h"
 
@@ -43,8 +44,11 @@ TEST(GenerateSample, CitationsResolveAndEnglishVersionsPointAtTheirLaws) {
   const std::string& eng = built.libraries["eng"].text();
   std::uint32_t first_law = gids.Find("chl", "sample/chl/0002");  // the current version
   EXPECT_NE(eng.find("<中文标志>=" + std::to_string(first_law) + "\n"), std::string::npos);
-  // fnln holds the same judgments under the same Gids as fnl.
+  // fnln holds the same judgments under the same Gids as fnl: a Gid alone names fnl,
+  // never fnln, so a page that must reach fnln is told the library, not left to the Gid.
   EXPECT_EQ(built.gids["fnl"], built.gids["fnln"]);
+  ASSERT_FALSE(built.gids["fnln"].empty());
+  for (std::uint32_t gid : built.gids["fnln"]) EXPECT_EQ(catalogue::LibraryFromGid(gid), "fnl") << gid;
   // The older version of a law is marked amended.
   EXPECT_NE(built.libraries["chl"].text().find("<时效性>=02\n"), std::string::npos);
 }
