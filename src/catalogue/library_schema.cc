@@ -29,8 +29,8 @@ bool IsGidColumn(std::string_view column) {
 
 bool IsKeyColumn(std::string_view library, std::string_view column) {
   if (library == kLinkLibrary) {
-    return text::SameName(column, "Gid") || text::SameName(column, "HtmGid") ||
-           text::SameName(column, "Tiao");
+    return text::SameName(column, "Gid") || text::SameName(column, "HtmGid") || text::SameName(column, "Tiao") ||
+           text::SameName(column, "Km");
   }
   // Libraries without 唯一标志 are keyed by their own number column.
   if (library == "his") return text::SameName(column, "ID");
@@ -57,6 +57,13 @@ engine::ColumnType ColumnTypeOfKind(std::string_view kind) {
   if (kind == "datetime") return engine::ColumnType::kDate;
   if (kind == "int") return engine::ColumnType::kNumber;
   return engine::ColumnType::kChar;
+}
+
+std::vector<std::string_view> InstallationTables() {
+  std::vector<std::string_view> tables;
+  for (const LibraryDescriptor& lib : Libraries()) tables.push_back(lib.Code);
+  for (const AuxiliaryTable& aux : kAuxiliaryTables) tables.push_back(aux.name);
+  return tables;
 }
 
 std::optional<engine::Schema> TableSchema(std::string_view table) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/key_migration.h"
 #include "catalogue/library_schema.h"
 #include "cli/console.h"
 #include "cli/engine_session.h"
@@ -68,6 +69,14 @@ int RunLoad(int argc, char** argv) {
       return 1;
     }
     if (created) std::fprintf(stderr, "created table %s\n", table_utf8.c_str());
+  } else {
+    // A table made with an earlier key of the catalogue gets the present one first.
+    std::vector<catalogue::KeyMigration> migrated;
+    if (!catalogue::MigrateTableKey(engine_dir, table, &migrated, &error)) {
+      Say("load: " + error);
+      return 1;
+    }
+    for (const catalogue::KeyMigration& migration : migrated) Say(catalogue::DescribeKeyMigration(migration));
   }
   long long total = 0;
   double start = Now();

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "catalogue/field_descriptor.h"
+#include "catalogue/key_migration.h"
 #include "catalogue/library_schema.h"
 #include "engine/engine_admin.h"
 #include "engine/files.h"
@@ -328,6 +329,16 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     *error = "cannot connect to the engine directory " + engine_dir + ": " + EngineError(*engine);
     return false;
   }
+  // Tables made with an earlier key get the present one before anything is loaded.
+  std::vector<catalogue::KeyMigration> migrations;
+  if (!catalogue::MigrateTableKeys(engine_dir, &migrations, error)) {
+    engine->EngineClose(connection);
+    return false;
+  }
+  for (const catalogue::KeyMigration& migration : migrations) {
+    summary->key_changes.push_back(catalogue::DescribeKeyMigration(migration));
+    Progress(target, summary->key_changes.back());
+  }
   bool ok = true;
   std::set<std::string> names(target.libraries.begin(), target.libraries.end());
   for (const auto& [library, file] : built.libraries) names.insert(library);
@@ -392,7 +403,7 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     double t = Now();
     Progress(target, "loading alf: " + std::to_string(built.links.records()) + " link rows");
     std::string link_error;
-    long removed = ReplaceKeyedRows(*engine, connection, engine_dir, "alf", built.links.text(), {"Gid", "HtmGid", "Tiao"},
+    long removed = ReplaceKeyedRows(*engine, connection, engine_dir, "alf", built.links.text(), {"Gid", "HtmGid", "Tiao", "Km"},
                                     built.link_keys, &link_error);
     if (removed < 0) {
       *error += std::string(error->empty() ? "" : "; ") + link_error;
@@ -540,6 +551,7 @@ std::string FormatSummary(const ImportSummary& summary) {
                 summary.citations.unresolved, summary.citations.rows, summary.citations.case_rows,
                 summary.link_rows_removed);
   out += line;
+  for (const std::string& change : summary.key_changes) out += "  " + change + "\n";
   std::snprintf(line, sizeof line, "  characters without a GBK form, replaced: %ld\n", summary.replaced);
   out += line;
   if (summary.skipped_files > 0 || summary.skipped_records > 0) {

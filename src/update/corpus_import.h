@@ -27,6 +27,7 @@ struct ImportSummary {
   long replaced = 0;                    // characters without a GBK form
   CitationCounts citations;
   long link_rows_removed = 0;
+  std::vector<std::string> key_changes;  // tables given the catalogue's present key, one line each
   double seconds = 0;
 };
 

@@ -206,7 +206,8 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
     for (int g = 0; g < 5; ++g) {
       file.Field("Chl" + std::to_string(g + 1), static_cast<long long>(c.chl[g].size()));
     }
-    built.link_keys.insert(std::to_string(citing) + " " + std::to_string(cited) + " " + std::to_string(article));
+    built.link_keys.insert(std::to_string(citing) + " " + std::to_string(cited) + " " + std::to_string(article) + " " +
+                           std::to_string(CitingGroup(from.library)));
     ++built.citations.rows;
     if (CitingGroup(from.library) == 3) ++built.citations.case_rows;
   }

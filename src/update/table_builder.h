@@ -30,7 +30,7 @@ struct BuiltTables {
   std::map<std::string, std::set<std::uint32_t>> gids;     // library → Gids written
   std::map<std::string, std::vector<std::uint32_t>> order; // library → Gid of each record, in file order
   DataFileWriter links;                                    // the rows of alf
-  std::set<std::string> link_keys;                         // "Gid HtmGid Tiao" of each row
+  std::set<std::string> link_keys;                         // "Gid HtmGid Tiao Km" of each row
   // Libraries whose records have no number of their own (sylinklaw): library → the
   // values of their Gid columns of each record, "SYGid LawGid".
   std::map<std::string, std::set<std::string>> row_keys;

@@ -38,6 +38,7 @@ constexpr ColumnCase kColumnCases[] = {
     {"alf", "Gid", ColumnType::kNumber, true},
     {"alf", "HtmGid", ColumnType::kNumber, true},
     {"alf", "Tiao", ColumnType::kNumber, true},
+    {"alf", "Km", ColumnType::kNumber, true},
     {"alf", "Pid", ColumnType::kNumber, false},
     {"alf", "HtmFdate", ColumnType::kDate, false},
     {"sychapter", "Gid", ColumnType::kNumber, true},
@@ -81,7 +82,7 @@ TEST(LibrarySchema, ColumnsInFieldOrderOnceEach) {
   EXPECT_EQ(TableSchema("fnln")->columns.size(), 30u);
   // The display-only column of fnl comes after the search columns.
   EXPECT_EQ(TableSchema("fnl")->columns.back().name, "案件字号");
-  EXPECT_EQ(TableSchema("alf")->KeyColumns().size(), 3u);
+  EXPECT_EQ(TableSchema("alf")->KeyColumns().size(), 4u);
   EXPECT_TRUE(TableSchema("SimpleSearch")->KeyColumns().empty());
 }
 

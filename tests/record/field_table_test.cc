@@ -166,7 +166,7 @@ TEST_F(FieldTables, InterpretationItemsSpanTheRowWithTheirOwnLabels) {
   AppendFields("syitem", {{"唯一标志", std::to_string(kInterpretation)}, {"Name", "第一条释义"},
                           {"ItemContent", "本条规定了……"}, {"TGid", "9"}, {"ItemNum", "3"}});
   AppendFields("sylinklaw", {{"SYGid", "9"}, {"LawGid", "100"}, {"LawDate", "2001.01.01"}});
-  AppendFields("alf", {{"Gid", "1"}, {"HtmGid", "100"}, {"Tiao", "3"}, {"HtmName", "某法"}, {"Chl1", "2"}});
+  AppendFields("alf", {{"Gid", "1"}, {"HtmGid", "100"}, {"Tiao", "3"}, {"Km", "1"}, {"HtmName", "某法"}, {"Chl1", "2"}});
   const std::string html = Table("syitem", kInterpretation);
   // The laws the item explains follow its content, inside its cell.
   EXPECT_NE(html.find("本条规定了……<br>出自：<br>　　<a href=javascript:SLC(100,3)>某法"), std::string::npos) << html;

@@ -60,6 +60,7 @@ class RecordListsTest : public search::testing::ResultEngine {
     field("Gid", std::to_string(gid));
     field("HtmGid", law);
     field("Tiao", tiao);
+    field("Km", "1");
     field("HtmName", title);
     field("HtmFdate", Day(day));
     field("SubKm", std::to_string(subkm));

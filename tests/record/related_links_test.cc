@@ -17,7 +17,7 @@ class RelatedLinksTest : public search::testing::ResultEngine {
 
   // The alf record of article `tiao` of law `law` (cited by record 900) with count lines.
   void Counts(int law, int tiao, std::string_view title, std::string_view counts) {
-    Append("alf", "Gid=900\nHtmGid=" + std::to_string(law) + "\nTiao=" + std::to_string(tiao) + "\nHtmName=" +
+    Append("alf", "Gid=900\nHtmGid=" + std::to_string(law) + "\nTiao=" + std::to_string(tiao) + "\nKm=1\nHtmName=" +
                       std::string(title) + "\n" + std::string(counts));
   }
   const frame::EngineConnection& connection() { return ext().m_engine; }

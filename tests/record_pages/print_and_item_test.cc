@@ -60,7 +60,7 @@ class PrintAndItem : public testing::RecordPageFixture {
                          {"案例标题", "判决书"},
                          {"全文", "原告甲方，身份证号码：" + std::string(kIdNumber) + "。\n被告乙方。\n编者按：略。\n"}});
     AppendFields("art", {{"唯一标志", std::string(kArtGid)}, {"中文标题", "论文"}, {"全文", "{红色}要点{/红色}\n"}});
-    Append("alf", "Gid=900\nHtmGid=1\nTiao=0\nHtmName=甲法\nChl1=2\nFnl=3");
+    Append("alf", "Gid=900\nHtmGid=1\nTiao=0\nKm=1\nHtmName=甲法\nChl1=2\nFnl=3");
   }
 
   void WriteFilters() {

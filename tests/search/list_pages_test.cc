@@ -224,7 +224,7 @@ TEST_F(ListPages, BadDbAndOutsideExpressionsAreRefusedUnsearched) {
 TEST_F(ListPages, UserwordHasNoGidAlfAndNewlawReadTheirOwn) {
   OpenWithLaws();
   Append("userword", "ID=u7\nword=合同\nTRSWhere=法规标题=%合同%\nnum=3\nlib=chl\nsubmitdate=2024.05.01");
-  Append("alf", "Gid=77\nHtmGid=88\nTiao=3\nPid=5\nName=中华人民共和国合同法\nFdate=1999.03.15");
+  Append("alf", "Gid=77\nHtmGid=88\nTiao=3\nKm=1\nPid=5\nName=中华人民共和国合同法\nFdate=1999.03.15");
   const std::string words = List("Db=userword");
   EXPECT_TRUE(Has(words, "m_LibFldList[0]=new Array(\"id\",\"ID\",\"word\",\"TRSWhere\",\"num\",\"lib\","
                          "\"submitdate\",\"hitcount\");\r\n"))

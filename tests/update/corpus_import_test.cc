@@ -13,8 +13,10 @@
 #include <set>
 
 #include "catalogue/catalogue.h"
+#include "catalogue/library_schema.h"
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
+#include "engine/table_key.h"
 #include "query/form_expression.h"
 #include "update/code_book.h"
 #include "update/corpus_import.h"
@@ -266,6 +268,43 @@ TEST(ImportCorpus, ReimportChangesNothingAndRemovedFilesGo) {
   EXPECT_EQ(site.Count("alf", ""), 2);  // local → 刑法 1, case → 刑法 2
   EXPECT_EQ(GidOf(site.dir(), "chl", Utf8(u8"刑法/刑法.md")), criminal);
   EXPECT_EQ(site.Count("chl", "唯一标志=" + std::to_string(criminal)), 1);
+}
+
+// An installation whose link table has the earlier key (Gid, HtmGid, Tiao): the import
+// re-keys it, keeping its rows, says so, and then replaces the rows as always.
+TEST(ImportCorpus, LinkTableOfTheEarlierKeyIsRekeyed) {
+  Installation site("rekey");
+  std::string engine_dir = site.dir() + "/lawfile", error;
+  engine::Schema former = *catalogue::TableSchema("alf");
+  former.columns[former.Find("Km")].key = false;
+  ASSERT_TRUE(engine::CreateTable(engine_dir, "alf", former, &error)) << error;
+  {
+    auto engine = engine::NewEngine();
+    ASSERT_GE(engine->EngineInit(engine_dir), 0);
+    engine::Handle connection = engine->EngineConnect(kAccess);
+    engine->SetRecordFormat(connection, '\n', ",");
+    EXPECT_GT(engine->AppendRecord(connection, "alf", "Gid=1\nHtmGid=2\nTiao=3\nKm=1"), 0);
+    EXPECT_GT(engine->AppendRecord(connection, "alf", "Gid=1\nHtmGid=2\nTiao=4\nKm=1"), 0);
+    engine->EngineClose(connection);
+  }
+  fs::path corpus = site.dir() + "/corpus";
+  WriteFixtureCorpus(corpus);
+  ImportSummary summary;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
+  EXPECT_NE(FormatSummary(summary).find(
+                "  alf: key (HtmGid, Gid, Tiao) changed to (HtmGid, Gid, Tiao, Km), 2 rows kept\n"),
+            std::string::npos)
+      << FormatSummary(summary);
+  engine::Schema stored;
+  ASSERT_TRUE(engine::ReadTableSchema(engine_dir, "alf", &stored, &error)) << error;
+  EXPECT_EQ(engine::KeyText(stored), "(HtmGid, Gid, Tiao, Km)");
+  EXPECT_EQ(site.Count("alf", ""), 6);  // the corpus's rows; the two of no record went
+  EXPECT_EQ(site.Count("alf", "Gid=1"), 0);
+
+  ImportSummary again;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &again, &error)) << error;
+  EXPECT_TRUE(again.key_changes.empty());
+  EXPECT_EQ(FormatSummary(again).find("key ("), std::string::npos);
 }
 
 // An import killed at any moment leaves every library with its old records, its new
