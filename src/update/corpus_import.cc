@@ -15,11 +15,15 @@
 #include "catalogue/library_schema.h"
 #include "engine/engine_admin.h"
 #include "engine/files.h"
+#include "engine/layout.h"
 #include "engine/new_engine.h"
 #include "text/convert.h"
+#include "update/character_summary.h"
 #include "update/corpus_reader.h"
 #include "update/loaded_state.h"
 #include "update/sample_generator.h"
+#include "update/synonyms_file.h"
+#include "update/unresolved_list.h"
 
 namespace lawsearch::update {
 namespace {
@@ -295,6 +299,9 @@ void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBo
 
 std::string GidMapPath(const std::string& setup_dir) { return setup_dir + "/import/gid_map.txt"; }
 std::string LoadedStatePath(const std::string& setup_dir) { return setup_dir + "/import/loaded.txt"; }
+std::string UnresolvedCitationsPath(const std::string& setup_dir) {
+  return setup_dir + "/import/unresolved_citations.txt";
+}
 
 bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records, CodeBook codes,
                    ImportSummary* summary, std::string* error) {
@@ -305,9 +312,31 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
   if (!gids.Load(map_path, error)) return false;
 
   CodeCaseCategories(&records, &gids, &codes);
+  // The synonyms file: the administrator's groups and the shipped ones name laws by
+  // short names in citations; the generated section is written anew from the titles.
+  std::string synonyms_path = engine::SynonymsPath(engine_dir);
+  std::string old_synonyms;  // none yet: the file is this import's
+  engine::ReadWholeFile(synonyms_path, &old_synonyms);
+  NameGroups short_names = ParseSynonymGroups(OwnSynonymLines(old_synonyms));
+  NameGroups generated = ShippedSynonyms();
+  short_names.insert(short_names.end(), generated.begin(), generated.end());
+  {
+    std::vector<std::string> titles;
+    for (const ImportRecord& r : records) {
+      if (r.library == "chl" || r.library == "lar") titles.push_back(r.title);
+    }
+    NameGroups names = TitleSynonyms(titles);
+    generated.insert(generated.end(), names.begin(), names.end());
+  }
   Progress(target, "building tables and the link table of " + std::to_string(records.size()) + " records");
-  BuiltTables built = BuildTables(std::move(records), &gids, &summary->skipped_records);
+  BuiltTables built = BuildTables(std::move(records), &gids, &summary->skipped_records, short_names);
   summary->citations = built.citations;
+  summary->unresolved_titles = static_cast<long>(built.unresolved.size());
+  summary->unresolved_list = UnresolvedCitationsPath(target.setup_dir);
+  if (!WriteFileAtomically(summary->unresolved_list, UnresolvedCitationsText(built.unresolved), error)) return false;
+  summary->synonyms_file = synonyms_path;
+  summary->synonym_groups = static_cast<long>(generated.size());
+  if (!WriteFileAtomically(synonyms_path, WithGeneratedSynonyms(old_synonyms, generated), error)) return false;
   // The numbers are kept before anything is loaded, so that they are never given twice.
   std::error_code ec;
   fs::create_directories(fs::path(map_path).parent_path(), ec);
@@ -490,6 +519,8 @@ bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::
       return false;
     }
     summary->replaced += read[i].replaced;
+    for (const auto& [c, n] : read[i].unmapped) summary->unmapped[c] += n;
+    for (const auto& [c, n] : read[i].folded) summary->folded[c] += n;
     out_codes->Merge(read[i].codes);
     out->push_back(std::move(read[i].record));
   }
@@ -540,8 +571,15 @@ std::string FormatSummary(const ImportSummary& summary) {
                 summary.citations.unresolved, summary.citations.rows, summary.citations.case_rows,
                 summary.link_rows_removed);
   out += line;
-  std::snprintf(line, sizeof line, "  characters without a GBK form, replaced: %ld\n", summary.replaced);
-  out += line;
+  if (!summary.unresolved_list.empty()) {
+    out += "  unresolved citations: " + std::to_string(summary.unresolved_titles) + " titles, listed in " +
+           summary.unresolved_list + "\n";
+  }
+  out += CharacterSummaryLines(summary.folded, summary.unmapped, summary.replaced);
+  if (!summary.synonyms_file.empty()) {
+    out += "  synonyms: " + std::to_string(summary.synonym_groups) + " groups of names written to " +
+           summary.synonyms_file + " (the administrator's own lines kept)\n";
+  }
   if (summary.skipped_files > 0 || summary.skipped_records > 0) {
     std::snprintf(line, sizeof line, "  skipped: %ld files outside the layout, %ld records without a Gid\n",
                   summary.skipped_files, summary.skipped_records);
