@@ -280,6 +280,17 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
   return engine::ReplaceFile(path, text, error);
 }
 
+// The list of unresolved citations and the synonyms file, with their places in *summary.
+bool WriteImportLists(const std::string& setup_dir, const BuiltTables& built, const SynonymsUpdate& synonyms,
+                      ImportSummary* summary, std::string* error) {
+  summary->unresolved_titles = static_cast<long>(built.unresolved.size());
+  summary->unresolved_list = UnresolvedCitationsPath(setup_dir);
+  if (!WriteFileAtomically(summary->unresolved_list, UnresolvedCitationsText(built.unresolved), error)) return false;
+  summary->synonym_groups = static_cast<long>(synonyms.generated.size());
+  summary->synonyms_file = synonyms.path;
+  return WriteFileAtomically(synonyms.path, synonyms.text, error);
+}
+
 // Case categories are folder names; each gets a stable three-digit code.
 void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBook* codes) {
   for (ImportRecord& r : *records) {
@@ -312,31 +323,12 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
   if (!gids.Load(map_path, error)) return false;
 
   CodeCaseCategories(&records, &gids, &codes);
-  // The synonyms file: the administrator's groups and the shipped ones name laws by
-  // short names in citations; the generated section is written anew from the titles.
-  std::string synonyms_path = engine::SynonymsPath(engine_dir);
-  std::string old_synonyms;  // none yet: the file is this import's
-  engine::ReadWholeFile(synonyms_path, &old_synonyms);
-  NameGroups short_names = ParseSynonymGroups(OwnSynonymLines(old_synonyms));
-  NameGroups generated = ShippedSynonyms();
-  short_names.insert(short_names.end(), generated.begin(), generated.end());
-  {
-    std::vector<std::string> titles;
-    for (const ImportRecord& r : records) {
-      if (r.library == "chl" || r.library == "lar") titles.push_back(r.title);
-    }
-    NameGroups names = TitleSynonyms(titles);
-    generated.insert(generated.end(), names.begin(), names.end());
-  }
+  // Citations may name laws by the short names of the synonyms file, written anew below.
+  SynonymsUpdate synonyms = PlanSynonymsUpdate(engine::SynonymsPath(engine_dir), records);
   Progress(target, "building tables and the link table of " + std::to_string(records.size()) + " records");
-  BuiltTables built = BuildTables(std::move(records), &gids, &summary->skipped_records, short_names);
+  BuiltTables built = BuildTables(std::move(records), &gids, &summary->skipped_records, synonyms.short_names);
   summary->citations = built.citations;
-  summary->unresolved_titles = static_cast<long>(built.unresolved.size());
-  summary->unresolved_list = UnresolvedCitationsPath(target.setup_dir);
-  if (!WriteFileAtomically(summary->unresolved_list, UnresolvedCitationsText(built.unresolved), error)) return false;
-  summary->synonyms_file = synonyms_path;
-  summary->synonym_groups = static_cast<long>(generated.size());
-  if (!WriteFileAtomically(synonyms_path, WithGeneratedSynonyms(old_synonyms, generated), error)) return false;
+  if (!WriteImportLists(target.setup_dir, built, synonyms, summary, error)) return false;
   // The numbers are kept before anything is loaded, so that they are never given twice.
   std::error_code ec;
   fs::create_directories(fs::path(map_path).parent_path(), ec);

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/files.h"
 #include "resources/resources.h"
 #include "text/trim.h"
 
@@ -114,6 +115,24 @@ std::string WithGeneratedSynonyms(std::string_view current, const NameGroups& gr
   }
   if (!placed) out += section;
   return out;
+}
+
+SynonymsUpdate PlanSynonymsUpdate(const std::string& path, const std::vector<ImportRecord>& records) {
+  SynonymsUpdate update;
+  update.path = path;
+  std::string current;  // none yet: the file is this import's
+  engine::ReadWholeFile(path, &current);
+  update.short_names = ParseSynonymGroups(OwnSynonymLines(current));
+  update.generated = ShippedSynonyms();
+  update.short_names.insert(update.short_names.end(), update.generated.begin(), update.generated.end());
+  std::vector<std::string> titles;
+  for (const ImportRecord& r : records) {
+    if (r.library == "chl" || r.library == "lar") titles.push_back(r.title);
+  }
+  NameGroups names = TitleSynonyms(titles);
+  update.generated.insert(update.generated.end(), names.begin(), names.end());
+  update.text = WithGeneratedSynonyms(current, update.generated);
+  return update;
 }
 
 }  // namespace lawsearch::update

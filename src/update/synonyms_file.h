@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "update/citations.h"
+#include "update/import_record.h"
 
 namespace lawsearch::update {
 
@@ -36,5 +37,18 @@ std::string OwnSynonymLines(std::string_view current);
 // `current` with its generated section holding `groups`: in the place of the old section,
 // or after the administrator's lines when there was none.
 std::string WithGeneratedSynonyms(std::string_view current, const NameGroups& groups);
+
+// What an import does with the synonyms file at `path`: the names its citations may use
+// (the administrator's groups and the shipped ones) and the file it writes afterwards.
+struct SynonymsUpdate {
+  std::string path;
+  NameGroups short_names;  // for BuildTables
+  NameGroups generated;    // the new generated section: shipped groups, then the titles'
+  std::string text;        // the file to write
+};
+
+// Reads the file at `path` (none: empty) and plans its update for the titles of the laws
+// (chl, lar) among `records`.
+SynonymsUpdate PlanSynonymsUpdate(const std::string& path, const std::vector<ImportRecord>& records);
 
 }  // namespace lawsearch::update
