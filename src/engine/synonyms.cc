@@ -25,6 +25,9 @@ std::shared_ptr<const std::map<std::string, std::vector<std::string>>> Synonyms:
       if (end == std::string::npos) end = text.size();
       std::string line = text.substr(pos, end - pos);
       pos = end + 1;
+      // A line starting with '#' is a comment.
+      std::size_t first = line.find_first_not_of(" \t");
+      if (first != std::string::npos && line[first] == '#') continue;
       std::vector<std::string> words;
       std::size_t start = 0;
       while (start <= line.size()) {

@@ -1,5 +1,6 @@
 // The synonym table of an engine directory (system/synonyms.txt, GBK): one group of
-// synonyms per line, separated by commas. Re-read when the file changes.
+// synonyms per line, separated by commas; a line starting with '#' is a comment.
+// Re-read when the file changes.
 #pragma once
 
 #include <ctime>

@@ -32,10 +32,25 @@ std::size_t BadUtf8Length(std::string_view rest) {
 // The GBK character (or stray byte) at the start of `rest`.
 std::size_t BadGbkLength(std::string_view rest) { return CharLength(rest, 0); }
 
+// The code point of the UTF-8 sequence `bad` that iconv refused, a whole sequence of
+// BadUtf8Length bytes; kMalformedUtf8 when it is no well-formed character.
+char32_t RefusedCodePoint(std::string_view bad) {
+  auto lead = static_cast<unsigned char>(bad.empty() ? 0xFF : bad[0]);
+  std::size_t n = Utf8SequenceLength(lead);
+  if (bad.size() != n || (n == 1 && lead >= 0x80)) return kMalformedUtf8;
+  char32_t cp = n == 1 ? lead : n == 2 ? lead & 0x1F : n == 3 ? lead & 0x0F : lead & 0x07;
+  for (std::size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(bad[i]) & 0x3F);
+  // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return kMalformedUtf8;
+  return cp;
+}
+
 // Runs iconv from `from` to `to` over `in`; a sequence it cannot convert becomes
 // `replacement` and is skipped by `bad_length` bytes.
+// A refused UTF-8 sequence is counted in *listed when given.
 Converted Run(const char* to, const char* from, std::string_view in, std::string_view replacement,
-              std::size_t (*bad_length)(std::string_view)) {
+              std::size_t (*bad_length)(std::string_view), ReplacedCharacters* listed = nullptr) {
   Converted result;
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) {
@@ -62,6 +77,7 @@ Converted Run(const char* to, const char* from, std::string_view in, std::string
     // EILSEQ, or EINVAL for a sequence cut off at the end: replace and skip it.
     std::size_t skip = bad_length(std::string_view(src, src_left));
     if (skip > src_left) skip = src_left;
+    if (listed != nullptr) ++(*listed)[RefusedCodePoint(std::string_view(src, skip))];
     if (out.size() - done < replacement.size()) out.resize(out.size() * 2 + replacement.size());
     out.replace(done, replacement.size(), replacement);
     done += replacement.size();
@@ -94,6 +110,10 @@ void AppendUtf8(char16_t unit, std::string* out) {
 
 Converted Utf8ToGbk(std::string_view utf8, std::string_view replacement) {
   return Run("CP936", "UTF-8", utf8, replacement, BadUtf8Length);
+}
+
+Converted Utf8ToGbk(std::string_view utf8, std::string_view replacement, ReplacedCharacters* listed) {
+  return Run("CP936", "UTF-8", utf8, replacement, BadUtf8Length, listed);
 }
 
 Converted GbkToUtf8(std::string_view gbk, std::string_view replacement) {

@@ -4,6 +4,7 @@
 // dropped. Every function is thread-safe (a converter per call).
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,14 @@ struct Converted {
 // `utf8` in GBK; each character GBK lacks and each malformed UTF-8 sequence becomes
 // `replacement`.
 Converted Utf8ToGbk(std::string_view utf8, std::string_view replacement = kGbkReplacement);
+
+// What Utf8ToGbk replaced, by code point: how many times each character GBK lacks was
+// met. A malformed UTF-8 sequence counts under kMalformedUtf8.
+using ReplacedCharacters = std::map<char32_t, long>;
+inline constexpr char32_t kMalformedUtf8 = 0xFFFFFFFF;
+
+// Utf8ToGbk that also counts each replaced character in *listed.
+Converted Utf8ToGbk(std::string_view utf8, std::string_view replacement, ReplacedCharacters* listed);
 
 // `gbk` in UTF-8; each byte sequence that is no GBK character becomes `replacement`.
 Converted GbkToUtf8(std::string_view gbk, std::string_view replacement = "?");

@@ -1,6 +1,9 @@
 #include "update/citations.h"
 
+#include <map>
+
 #include "text/find.h"
+#include "text/gbk.h"
 #include "text/trim.h"
 #include "update/chinese_numeral.h"
 
@@ -108,7 +111,28 @@ std::vector<Citation> FindCitations(std::string_view text) {
 std::string TitleKey(std::string_view title) {
   title = text::TrimWide(title);
   if (title.starts_with(kPrc)) title.remove_prefix(kPrc.size());
-  return std::string(text::TrimWide(title));
+  title = text::TrimWide(title);
+  // The marks of an inner title, 〈〉, ＜＞ and <>, are written 《》.
+  static constexpr std::string_view kOpens[] = {"〈", "＜", "<"};
+  static constexpr std::string_view kCloses[] = {"〉", "＞", ">"};
+  std::string key;
+  key.reserve(title.size());
+  for (std::size_t i = 0; i < title.size();) {
+    std::size_t n = text::CharLength(title, i);
+    std::string_view c = title.substr(i, n);
+    i += n;
+    bool open = c == kOpen;
+    for (std::string_view o : kOpens) open = open || c == o;
+    if (open) {
+      key += kOpen;
+      if (title.substr(i).starts_with(kPrc)) i += kPrc.size();
+      continue;
+    }
+    bool close = false;
+    for (std::string_view x : kCloses) close = close || c == x;
+    key += close ? kClose : c;
+  }
+  return key;
 }
 
 void LawTitleIndex::Add(std::string_view title, std::uint32_t gid, std::string_view date) {
@@ -125,8 +149,35 @@ void LawTitleIndex::Add(std::string_view title, std::uint32_t gid, std::string_v
   }
 }
 
+void LawTitleIndex::AddShortNames(const NameGroups& groups) {
+  std::map<std::string, std::set<std::string>> named;  // key of a short name → keys of laws
+  for (const std::vector<std::string>& group : groups) {
+    std::set<std::string> laws;
+    std::vector<std::string> others;
+    for (const std::string& name : group) {
+      std::string key = TitleKey(name);
+      if (key.empty()) continue;
+      if (laws_.count(key)) {
+        laws.insert(key);
+      } else {
+        others.push_back(key);
+      }
+    }
+    if (laws.empty()) continue;
+    for (const std::string& key : others) named[key].insert(laws.begin(), laws.end());
+  }
+  for (const auto& [key, laws] : named) {
+    if (laws.size() == 1) short_names_[key] = *laws.begin();
+  }
+}
+
 const LawTitleIndex::Law* LawTitleIndex::Find(std::string_view title) const {
-  auto it = laws_.find(TitleKey(title));
+  std::string key = TitleKey(title);
+  auto it = laws_.find(key);
+  if (it == laws_.end()) {
+    auto alias = short_names_.find(key);
+    if (alias != short_names_.end()) it = laws_.find(alias->second);
+  }
   return it == laws_.end() ? nullptr : &it->second;
 }
 

@@ -16,11 +16,15 @@
 #include "catalogue/library_schema.h"
 #include "engine/engine_admin.h"
 #include "engine/files.h"
+#include "engine/layout.h"
 #include "engine/new_engine.h"
 #include "text/convert.h"
+#include "update/character_summary.h"
 #include "update/corpus_reader.h"
 #include "update/loaded_state.h"
 #include "update/sample_generator.h"
+#include "update/synonyms_file.h"
+#include "update/unresolved_list.h"
 
 namespace lawsearch::update {
 namespace {
@@ -277,6 +281,17 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
   return engine::ReplaceFile(path, text, error);
 }
 
+// The list of unresolved citations and the synonyms file, with their places in *summary.
+bool WriteImportLists(const std::string& setup_dir, const BuiltTables& built, const SynonymsUpdate& synonyms,
+                      ImportSummary* summary, std::string* error) {
+  summary->unresolved_titles = static_cast<long>(built.unresolved.size());
+  summary->unresolved_list = UnresolvedCitationsPath(setup_dir);
+  if (!WriteFileAtomically(summary->unresolved_list, UnresolvedCitationsText(built.unresolved), error)) return false;
+  summary->synonym_groups = static_cast<long>(synonyms.generated.size());
+  summary->synonyms_file = synonyms.path;
+  return WriteFileAtomically(synonyms.path, synonyms.text, error);
+}
+
 // Case categories are folder names; each gets a stable three-digit code.
 void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBook* codes) {
   for (ImportRecord& r : *records) {
@@ -296,6 +311,9 @@ void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBo
 
 std::string GidMapPath(const std::string& setup_dir) { return setup_dir + "/import/gid_map.txt"; }
 std::string LoadedStatePath(const std::string& setup_dir) { return setup_dir + "/import/loaded.txt"; }
+std::string UnresolvedCitationsPath(const std::string& setup_dir) {
+  return setup_dir + "/import/unresolved_citations.txt";
+}
 
 bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records, CodeBook codes,
                    ImportSummary* summary, std::string* error) {
@@ -306,9 +324,12 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
   if (!gids.Load(map_path, error)) return false;
 
   CodeCaseCategories(&records, &gids, &codes);
+  // Citations may name laws by the short names of the synonyms file, written anew below.
+  SynonymsUpdate synonyms = PlanSynonymsUpdate(engine::SynonymsPath(engine_dir), records);
   Progress(target, "building tables and the link table of " + std::to_string(records.size()) + " records");
-  BuiltTables built = BuildTables(std::move(records), &gids, &summary->skipped_records);
+  BuiltTables built = BuildTables(std::move(records), &gids, &summary->skipped_records, synonyms.short_names);
   summary->citations = built.citations;
+  if (!WriteImportLists(target.setup_dir, built, synonyms, summary, error)) return false;
   // The numbers are kept before anything is loaded, so that they are never given twice.
   std::error_code ec;
   fs::create_directories(fs::path(map_path).parent_path(), ec);
@@ -501,6 +522,8 @@ bool ReadCorpus(const std::string& corpus_dir, const ImportTarget& target, std::
       return false;
     }
     summary->replaced += read[i].replaced;
+    for (const auto& [c, n] : read[i].unmapped) summary->unmapped[c] += n;
+    for (const auto& [c, n] : read[i].folded) summary->folded[c] += n;
     out_codes->Merge(read[i].codes);
     out->push_back(std::move(read[i].record));
   }
@@ -552,8 +575,15 @@ std::string FormatSummary(const ImportSummary& summary) {
                 summary.link_rows_removed);
   out += line;
   for (const std::string& change : summary.key_changes) out += "  " + change + "\n";
-  std::snprintf(line, sizeof line, "  characters without a GBK form, replaced: %ld\n", summary.replaced);
-  out += line;
+  if (!summary.unresolved_list.empty()) {
+    out += "  unresolved citations: " + std::to_string(summary.unresolved_titles) + " titles, listed in " +
+           summary.unresolved_list + "\n";
+  }
+  out += CharacterSummaryLines(summary.folded, summary.unmapped, summary.replaced);
+  if (!summary.synonyms_file.empty()) {
+    out += "  synonyms: " + std::to_string(summary.synonym_groups) + " groups of names written to " +
+           summary.synonyms_file + " (the administrator's own lines kept)\n";
+  }
   if (summary.skipped_files > 0 || summary.skipped_records > 0) {
     std::snprintf(line, sizeof line, "  skipped: %ld files outside the layout, %ld records without a Gid\n",
                   summary.skipped_files, summary.skipped_records);

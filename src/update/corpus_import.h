@@ -1,7 +1,9 @@
 // Loading import records into the engine: each library replaced in one data-file
 // import followed by the removal of records whose files are gone, the link table alf
 // rebuilt the same way, the update date in dbupmaxid, the base record of PackUpIdLog,
-// the Gid map kept in the installation and js/ListFields.js written for the libraries.
+// the Gid map kept in the installation and js/ListFields.js written for the libraries;
+// the generated section of the synonyms file (synonyms_file.h) and the list of
+// unresolved citations (unresolved_list.h) written anew.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "text/convert.h"
 #include "update/code_book.h"
 #include "update/import_record.h"
 #include "update/table_builder.h"
@@ -25,7 +28,13 @@ struct ImportSummary {
   long skipped_files = 0;               // Markdown files outside the layout
   long skipped_records = 0;             // records without a Gid (see BuildTables)
   long replaced = 0;                    // characters without a GBK form
+  text::ReplacedCharacters unmapped;    // those characters by code point
+  std::map<char32_t, long> folded;      // spaces of other kinds folded before the conversion
   CitationCounts citations;
+  long unresolved_titles = 0;           // titles of the unresolved citations
+  std::string unresolved_list;          // where they are listed (UnresolvedCitationsPath)
+  long synonym_groups = 0;              // groups of the generated section of the synonyms file
+  std::string synonyms_file;            // where it is
   long link_rows_removed = 0;
   std::vector<std::string> key_changes;  // tables given the catalogue's present key, one line each
   double seconds = 0;
@@ -42,9 +51,12 @@ struct ImportTarget {
 // Where the Gid map of an installation lives, and the digests of what was loaded.
 std::string GidMapPath(const std::string& setup_dir);
 std::string LoadedStatePath(const std::string& setup_dir);
+// Where each import lists the cited titles that matched no imported law.
+std::string UnresolvedCitationsPath(const std::string& setup_dir);
 
 // Loads `records` (with the codes they use) into the installation. False with *error
 // when nothing could be loaded; a library whose load failed keeps its old records.
+// Citations may name a law by a short name of the synonyms file's groups.
 bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records, CodeBook codes,
                    ImportSummary* summary, std::string* error);
 

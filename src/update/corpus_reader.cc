@@ -8,6 +8,7 @@
 #include "text/find.h"
 #include "update/law_text.h"
 #include "update/law_text_html.h"
+#include "update/space_folding.h"
 
 namespace lawsearch::update {
 namespace {
@@ -117,7 +118,9 @@ bool ClassifyCorpusPath(const std::string& relative_path, CorpusFile* file) {
 
 CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8) {
   CorpusRecord result;
-  text::Converted gbk = text::Utf8ToGbk(text::WithoutByteOrderMark(utf8));
+  FoldedText folded = FoldSpaces(text::WithoutByteOrderMark(utf8));
+  result.folded = std::move(folded.folded);
+  text::Converted gbk = text::Utf8ToGbk(folded.text, text::kGbkReplacement, &result.unmapped);
   result.replaced = gbk.replaced;
   LawText text = ParseLawText(gbk.text);
   ImportRecord& r = result.record;

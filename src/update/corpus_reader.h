@@ -3,9 +3,11 @@
 // level, document number, category, the HTML full text).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "text/convert.h"
 #include "update/code_book.h"
 #include "update/import_record.h"
 
@@ -27,11 +29,13 @@ bool ClassifyCorpusPath(const std::string& relative_path, CorpusFile* file);
 
 struct CorpusRecord {
   ImportRecord record;
-  long replaced = 0;  // characters without a GBK form
-  CodeBook codes;     // the codes the record uses, with their display texts
+  long replaced = 0;                   // characters without a GBK form
+  text::ReplacedCharacters unmapped;   // those characters by code point
+  std::map<char32_t, long> folded;     // spaces of other kinds folded (space_folding.h)
+  CodeBook codes;                      // the codes the record uses, with their display texts
 };
 
-// Turns one file's UTF-8 text into its record.
+// Turns one file's UTF-8 text into its record, its spaces folded first.
 CorpusRecord ReadCorpusText(const CorpusFile& file, std::string_view utf8);
 
 struct CorpusListing {

@@ -27,7 +27,8 @@ struct ArticleCounts {
 
 }  // namespace
 
-BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* skipped) {
+BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* skipped,
+                        const NameGroups& short_names) {
   BuiltTables built;
   *skipped = 0;
   std::sort(records.begin(), records.end(), [](const ImportRecord& a, const ImportRecord& b) {
@@ -100,10 +101,12 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
       laws.Add(r.title, p.gid, r.version_date.empty() ? r.date : r.version_date);
     }
   }
+  laws.AddShortNames(short_names);
 
   // Citations: (citing Gid, cited Gid, article) → number of citations.
   std::map<std::tuple<std::uint32_t, std::uint32_t, long>, long> links;
   std::map<std::pair<std::uint32_t, long>, ArticleCounts> counts;
+  std::map<std::string, UnresolvedCitation> unresolved;  // by title key
   for (const Placed& p : placed) {
     const ImportRecord& r = *p.record;
     int group = CitingGroup(r.library);
@@ -114,6 +117,10 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
       const LawTitleIndex::Law* law = laws.Find(c.title);
       if (law == nullptr) {
         ++built.citations.unresolved;
+        // The records come in (library, key) order: the first one met is the first citing.
+        auto [it, first] = unresolved.try_emplace(TitleKey(c.title));
+        if (first) it->second = {c.title, 0, r.library, p.gid, r.title};
+        ++it->second.count;
         continue;
       }
       ++built.citations.resolved;
@@ -129,6 +136,10 @@ BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* s
       }
     }
   }
+
+  for (auto& [key, entry] : unresolved) built.unresolved.push_back(std::move(entry));
+  std::stable_sort(built.unresolved.begin(), built.unresolved.end(),
+                   [](const UnresolvedCitation& a, const UnresolvedCitation& b) { return a.count > b.count; });
 
   // The library records.
   for (const Placed& p : placed) {

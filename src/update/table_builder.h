@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "update/citations.h"
 #include "update/code_book.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
@@ -25,6 +26,15 @@ struct CitationCounts {
   long case_rows = 0;   // of which from a case
 };
 
+// A cited title that matched no imported law.
+struct UnresolvedCitation {
+  std::string title;            // as first cited (GBK); one entry per title key
+  long count = 0;               // citations of it
+  std::string citing_library;   // the first record citing it
+  std::uint32_t citing_gid = 0;
+  std::string citing_title;
+};
+
 struct BuiltTables {
   std::map<std::string, DataFileWriter> libraries;         // library → its records
   std::map<std::string, std::set<std::uint32_t>> gids;     // library → Gids written
@@ -35,13 +45,16 @@ struct BuiltTables {
   // values of their Gid columns of each record, "SYGid LawGid".
   std::map<std::string, std::set<std::string>> row_keys;
   CitationCounts citations;
+  std::vector<UnresolvedCitation> unresolved;              // most cited first, then by title
   CodeBook codes;                                          // the validity codes the records got
 };
 
 // Builds every library of `records` (any order; the result does not depend on it).
 // New keys get numbers in `gids`. Records of a library the import does not write, or
 // whose library ran out of numbers, are skipped and counted in *skipped. The laws with
-// earlier versions get their revision history (revision_history.h) in his.
-BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* skipped);
+// earlier versions get their revision history (revision_history.h) in his. A citation
+// may also name a law by a short name of `short_names` (LawTitleIndex::AddShortNames).
+BuiltTables BuildTables(std::vector<ImportRecord> records, GidMap* gids, long* skipped,
+                        const NameGroups& short_names = {});
 
 }  // namespace lawsearch::update

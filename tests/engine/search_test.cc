@@ -238,7 +238,8 @@ TEST(Expansion, SynonymsApplyToTheCallingThreadOnly) {
             3);
   {
     std::FILE* f = std::fopen((db.dir() + "/system/synonyms.txt").c_str(), "wb");
-    std::string line = "合同, 契约,协议\n";
+    // A comment line is no group, even with commas in it.
+    std::string line = "合同, 契约,协议\n  # 不用的一组,合同,其他\n";
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
   }

@@ -26,6 +26,20 @@ TEST(Utf8ToGbk, ConvertsAndCountsWhatGbkLacks) {
   EXPECT_EQ(cut.replaced, 1);
 }
 
+TEST(Utf8ToGbk, ListsWhatItReplacedByCodePoint) {
+  ReplacedCharacters listed;
+  // 䑩 (U+4469), a private-use character (U+E010), ®, 䑩 again and an emoji, as bytes.
+  std::string text = Utf8(u8"敲") + "\xE4\x91\xA9" + Utf8(u8"作业") + "\xEE\x80\x90\xC2\xAE\xE4\x91\xA9\xF0\x9F\x98\x80" +
+                     "\xC0\xAF" + "\xED\xA0\x80" + Utf8(u8"完");
+  Converted gbk = Utf8ToGbk(text, kGbkReplacement, &listed);
+  EXPECT_EQ(gbk.replaced, 8);
+  // An overlong form (C0 AF) and a surrogate (ED A0 80) are no characters: malformed.
+  // The overlong form's two bytes are each refused on their own, the surrogate whole.
+  EXPECT_EQ(listed, (ReplacedCharacters{{0x4469, 2}, {0xE010, 1}, {0xAE, 1}, {0x1F600, 1}, {kMalformedUtf8, 3}}))
+      << listed.size();
+  EXPECT_EQ(gbk.text, Utf8ToGbk(text).text);
+}
+
 TEST(GbkToUtf8, ReplacesWhatIsNoGbkCharacter) {
   struct Case {
     std::string gbk, utf8;

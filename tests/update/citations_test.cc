@@ -53,5 +53,62 @@ TEST(LawTitleIndex, ResolvesWithOrWithoutPrcToTheNewestVersion) {
   EXPECT_EQ(index.Find("合同法"), nullptr);
 }
 
+TEST(LawTitleIndex, InnerTitlesMatchWhateverTheirBrackets) {
+  LawTitleIndex index;
+  index.Add("最高人民法院关于适用《中华人民共和国民事诉讼法》的解释", 7, "2022.04.01");
+  index.Add("河南省实施《土地管理法》办法", 0x01000003, "2002.11.30");
+  index.Add("关于<中华人民共和国个人所得税法>的说明", 8, "2018.08.31");
+  struct Case {
+    const char* cited;
+    std::uint32_t gid;  // 0: no law
+  } cases[] = {
+      {"最高人民法院关于适用〈中华人民共和国民事诉讼法〉的解释", 7},
+      {"最高人民法院关于适用《中华人民共和国民事诉讼法》的解释", 7},
+      {"最高人民法院关于适用＜中华人民共和国民事诉讼法＞的解释", 7},
+      {"最高人民法院关于适用<民事诉讼法>的解释", 7},  // without 中华人民共和国 inside
+      {" 最高人民法院关于适用〈民事诉讼法〉的解释　", 7},
+      {"河南省实施〈中华人民共和国土地管理法〉办法", 0x01000003},
+      {"关于〈个人所得税法〉的说明", 8},
+      {"最高人民法院关于适用〈中华人民共和国刑事诉讼法〉的解释", 0},
+      {"最高人民法院关于适用民事诉讼法的解释", 0},  // an inner title keeps its marks
+  };
+  for (const Case& c : cases) {
+    const LawTitleIndex::Law* law = index.Find(c.cited);
+    EXPECT_EQ(law == nullptr ? 0u : law->gid, c.gid) << c.cited;
+  }
+  // Marks are whole characters: 啊大 (B0 A1 B4 F3) holds the bytes of 〈 (A1 B4) across
+  // its two characters and stays as it is.
+  EXPECT_EQ(TitleKey("啊大"), "\xB0\xA1\xB4\xF3");
+  EXPECT_EQ(TitleKey("中华人民共和国刑法"), "刑法");
+  EXPECT_EQ(TitleKey("关于〈中华人民共和国刑法〉＜刑法＞"), "关于《刑法》《刑法》");
+}
+
+TEST(LawTitleIndex, ShortNamesNameTheOneLawTheirGroupGives) {
+  LawTitleIndex index;
+  index.Add("中华人民共和国民事诉讼法", 4, "2023.09.01");
+  index.Add("中华人民共和国民事诉讼法", 2, "2017.06.27");
+  index.Add("最高人民法院关于适用《中华人民共和国民事诉讼法》的解释", 7, "2022.04.01");
+  index.Add("中华人民共和国刑事诉讼法", 5, "2018.10.26");
+  index.Add("中华人民共和国行政诉讼法", 6, "2017.06.27");
+  index.AddShortNames({{"民诉法", "民事诉讼法"},
+                       {"民诉法解释", "最高人民法院关于适用《中华人民共和国民事诉讼法》的解释"},
+                       {"诉讼法", "刑事诉讼法"},
+                       {"诉讼法", "行政诉讼法"},  // one name, two laws: names neither
+                       {"最高法", "最高人民法院"}});
+  struct Case {
+    const char* cited;
+    std::uint32_t gid;
+  } cases[] = {
+      {"民诉法", 4}, {"中华人民共和国民诉法", 4}, {"民诉法解释", 7}, {"诉讼法", 0}, {"最高法", 0}, {"刑事诉讼法", 5},
+  };
+  for (const Case& c : cases) {
+    const LawTitleIndex::Law* law = index.Find(c.cited);
+    EXPECT_EQ(law == nullptr ? 0u : law->gid, c.gid) << c.cited;
+  }
+  // A law's own title is never taken over by a group naming another law.
+  index.AddShortNames({{"刑事诉讼法", "行政诉讼法"}});
+  EXPECT_EQ(index.Find("刑事诉讼法")->gid, 5u);
+}
+
 }  // namespace
 }  // namespace lawsearch::update

@@ -48,11 +48,24 @@ std::u32string Trim(std::u32string s) {
   return s.substr(start);
 }
 
+// A title as citations match it: trimmed, without 中华人民共和国 at its start or at the
+// start of an inner title, whose marks (〈〉, ＜＞, <>) count as 《》.
 std::u32string Key(std::u32string title) {
   title = Trim(title);
   const std::u32string prc = U"中华人民共和国";
   if (title.starts_with(prc)) title = title.substr(prc.size());
-  return Trim(title);
+  title = Trim(title);
+  std::u32string key;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    char32_t c = title[i];
+    if (c == U'〈' || c == U'＜' || c == U'<' || c == U'《') {
+      key += U'《';
+      if (title.compare(i + 1, prc.size(), prc) == 0) i += prc.size();
+    } else {
+      key += c == U'〉' || c == U'＞' || c == U'>' ? U'》' : c;
+    }
+  }
+  return key;
 }
 
 int Digit(char32_t c) {

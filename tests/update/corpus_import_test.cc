@@ -22,6 +22,7 @@
 #include "update/corpus_import.h"
 #include "update/corpus_reader.h"
 #include "update/gid_map.h"
+#include "update/synonyms_file.h"
 #include "update/test_text.h"
 
 namespace lawsearch::update {
@@ -486,6 +487,82 @@ TEST(CodeTables, EveryCodeTheCorpusOffersFindsItsRecords) {
   EXPECT_EQ(book.entries().at("lar").at("fdep_id").at("501"), "北京市");
   EXPECT_EQ(book.entries().at("lar").at("fdep_id").at("5011"), "北京市人民代表大会常务委员会");
   EXPECT_EQ(book.entries().at("chl").at("shixiao_id").size(), 2u);  // 现行有效 and 已被修改
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Spaces of other kinds, a character GBK lacks, citations of an inner title in 〈〉 and by
+// short names, and titles no imported law carries.
+TEST(ImportCorpus, SpacesFoldedInnerTitlesResolvedUnresolvedListed) {
+  Installation site("texts");
+  fs::path corpus = site.dir() + "/corpus";
+  WriteUtf8(corpus / Utf8(u8"诉讼与非诉讼程序法/民事诉讼法.md"),
+            Utf8(u8"# 中华人民共和国民事诉讼法\n\n<!-- INFO END -->\n\n## 第一章") + "\xE2\x80\x82\xE2\x80\x82" +
+                Utf8(u8"任务\n\n") + "\xE2\x80\x8B" + Utf8(u8"\n第一条 为了保护当事人") + "\xC2\xA0" + Utf8(u8"行使诉讼权利。\n\n第二条 任务。\n"));
+  WriteUtf8(corpus / Utf8(u8"司法解释/民诉解释(2022-04-01).md"),
+            Utf8(u8"# 最高人民法院关于适用《中华人民共和国民事诉讼法》的解释\n\n<!-- INFO END -->\n\n"
+                 u8"第一条 敲") + "\xE4\x91\xA9" + Utf8(u8"作业。\n\n第二条 注册标记") + "\xC2\xAE" + Utf8(u8"。\n"));
+  WriteUtf8(corpus / Utf8(u8"DLC/北京地方法规/地方性法规/北京/北京市条例(2020-03-27).md"),
+            Utf8(u8"# 北京市条例\n\n<!-- INFO END -->\n\n"
+                 u8"第一条 依照《最高人民法院关于适用〈中华人民共和国民事诉讼法〉的解释》第二条、"
+                 u8"《民诉法》第一条和《民诉解释》第一条。\n\n"
+                 u8"第二条 依照《物权法》第五条、第六条和《中华人民共和国物权法》第七条，以及《解释》第三条。\n"));
+  // The administrator's own group, kept by the import and used for citations.
+  std::string synonyms_path = site.dir() + "/lawfile/system/synonyms.txt";
+  WriteUtf8(synonyms_path, "# 自己的名称\n民诉解释,最高人民法院关于适用《中华人民共和国民事诉讼法》的解释\n");
+
+  ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
+  EXPECT_EQ(summary.folded, (std::map<char32_t, long>{{0x2002, 2}, {0x200B, 1}, {0xA0, 1}}));
+  EXPECT_EQ(summary.replaced, 2);
+  EXPECT_EQ(summary.unmapped, (text::ReplacedCharacters{{0x4469, 1}, {0xAE, 1}}));
+  std::uint32_t law = GidOf(site.dir(), "chl", Utf8(u8"诉讼与非诉讼程序法/民事诉讼法.md"));
+  std::uint32_t interp = GidOf(site.dir(), "chl", Utf8(u8"司法解释/民诉解释(2022-04-01).md"));
+  std::string where = "唯一标志=" + std::to_string(law);
+  EXPECT_NE(site.Field("chl", where, "全文").find("为了保护当事人 行使诉讼权利"), std::string::npos);
+  EXPECT_EQ(site.Count("chl", "全文=\xA1\xF5"), 1);  // □ only where GBK lacks the character
+
+  // 〈〉 inner title → the interpretation; 民诉法 (shipped) → the law; 民诉解释 (own line).
+  std::set<std::string> keys;
+  for (const auto& row : site.Rows("alf", {"HtmGid", "Tiao"})) keys.insert(row[0] + ":" + row[1]);
+  EXPECT_EQ(keys, (std::set<std::string>{std::to_string(interp) + ":2", std::to_string(law) + ":1",
+                                          std::to_string(interp) + ":1"}));
+  EXPECT_EQ(summary.citations.found, 7);
+  EXPECT_EQ(summary.citations.resolved, 3);
+  EXPECT_EQ(summary.citations.unresolved, 4);
+
+  // Each unresolved title once (物权法 with and without 中华人民共和国), with its count and
+  // the first record citing it.
+  std::uint32_t local = GidOf(site.dir(), "lar", Utf8(u8"DLC/北京地方法规/地方性法规/北京/北京市条例(2020-03-27).md"));
+  std::string list = ReadFile(UnresolvedCitationsPath(site.dir()));
+  std::string from = "\tlar\t" + std::to_string(local) + "\t" + Utf8(u8"北京市条例") + "\n";
+  EXPECT_EQ(list.substr(list.find('\n') + 1), Utf8(u8"物权法\t3") + from + Utf8(u8"解释\t1") + from) << list;
+  EXPECT_EQ(summary.unresolved_titles, 2);
+  std::string lines = FormatSummary(summary);
+  EXPECT_NE(lines.find("unresolved citations: 2 titles, listed in " + UnresolvedCitationsPath(site.dir()) + "\n"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("    U+2002  2\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("    U+200B  1 (dropped)\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("    U+4469 \xE4\x91\xA9  1\n"), std::string::npos) << lines;
+
+  // The synonyms file: the own lines first, then the generated section with the shipped
+  // names and the law's full and short names; the same after the next import.
+  std::string synonyms = ReadFile(synonyms_path);
+  EXPECT_EQ(synonyms.find("# 自己的名称\n民诉解释,"), 0u) << synonyms;
+  std::size_t begin = synonyms.find(std::string(kGeneratedSynonymsBegin) + "\n");
+  ASSERT_NE(begin, std::string::npos);
+  EXPECT_NE(synonyms.find("\n最高检,最高人民检察院\n", begin), std::string::npos);
+  EXPECT_NE(synonyms.find("\n中华人民共和国民事诉讼法,民事诉讼法\n", begin), std::string::npos);
+  EXPECT_TRUE(synonyms.ends_with(std::string(kGeneratedSynonymsEnd) + "\n"));
+  ImportSummary again;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &again, &error)) << error;
+  EXPECT_EQ(ReadFile(synonyms_path), synonyms);
+  EXPECT_EQ(again.citations.resolved, 3);
 }
 
 // The whole law corpus through the engine: record counts, a title search, the criminal

@@ -3,8 +3,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
+#include <set>
 
+#include "text/trim.h"
+#include "update/citations.h"
 #include "update/corpus_import.h"
 #include "update/table_builder.h"
 #include "update/test_text.h"
@@ -88,6 +92,66 @@ TEST(RealCorpus, RecordsPerLibraryAndKnownFacts) {
   at = chl.find("<唯一标志>=" + std::to_string(old_company) + "\n");
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(FieldsOf(chl, chl.rfind("<REC>\n", at))["时效性"], "02");
+}
+
+// Only the characters GBK really lacks stay □: the spaces of other kinds are folded.
+// Citations of titles with an inner title in 〈〉, ＜＞ or <> now find their laws.
+TEST(RealCorpus, SpacesFoldedAndInnerTitlesResolved) {
+  std::string dir = CorpusDir();
+  if (dir.empty()) GTEST_SKIP() << "LAWSEARCH_CORPUS is not set to the law corpus; skipping the real-corpus test";
+  std::vector<ImportRecord> records;
+  CodeBook codes;
+  ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(ReadCorpus(dir, ImportTarget{}, &records, &codes, &summary, &error)) << error;
+  for (char32_t space : {0x200B, 0x2002, 0xA0}) {
+    EXPECT_GT(summary.folded[space], 0) << std::hex << static_cast<unsigned>(space);
+    EXPECT_EQ(summary.unmapped.count(space), 0u) << std::hex << static_cast<unsigned>(space);
+  }
+  long listed = 0;
+  for (const auto& [c, n] : summary.unmapped) {
+    listed += n;
+    EXPECT_FALSE(c == 0x3000 || (c >= 0x2000 && c <= 0x206F) || c == 0xA0 || c == 0xFEFF) << std::hex << static_cast<unsigned>(c);
+  }
+  EXPECT_EQ(listed, summary.replaced);
+  EXPECT_GE(summary.replaced, 20);
+  EXPECT_LE(summary.replaced, 40);
+  EXPECT_EQ(summary.unmapped[0x4469], 3);  // 䑩 of the fishery rules
+  EXPECT_EQ(summary.unmapped[0xAE], 1);
+
+  // The citations as matched before: a title alone, with or without 中华人民共和国.
+  auto plain_key = [](std::string_view title) {
+    title = text::TrimWide(title);
+    if (title.starts_with("中华人民共和国")) title.remove_prefix(std::string_view("中华人民共和国").size());
+    return std::string(text::TrimWide(title));
+  };
+  std::set<std::string> plain_titles, titles;
+  for (const ImportRecord& r : records) {
+    if (r.library != "chl" && r.library != "lar") continue;
+    plain_titles.insert(plain_key(r.title));
+    titles.insert(TitleKey(r.title));
+  }
+  long plain_unresolved = 0, inner_brackets = 0;
+  for (const ImportRecord& r : records) {
+    for (const Citation& c : FindCitations(r.cite_text)) {
+      if (plain_titles.count(plain_key(c.title))) continue;
+      ++plain_unresolved;
+      bool inner = c.title.find("〈") != std::string::npos || c.title.find("＜") != std::string::npos ||
+                   c.title.find('<') != std::string::npos;
+      if (inner && titles.count(TitleKey(c.title))) ++inner_brackets;
+    }
+  }
+  GidMap gids;
+  long skipped = 0;
+  BuiltTables built = BuildTables(records, &gids, &skipped);
+  std::cout << "unresolved citations: " << plain_unresolved << " matching titles alone, " << built.citations.unresolved
+            << " now; " << inner_brackets << " of inner titles in other brackets\n";
+  EXPECT_GE(inner_brackets, 23);  // 《最高人民法院关于适用〈中华人民共和国民事诉讼法〉的解释》第X条 alone
+  EXPECT_LE(built.citations.unresolved, plain_unresolved - inner_brackets);
+  for (const UnresolvedCitation& u : built.unresolved) {
+    EXPECT_EQ(titles.count(TitleKey(u.title)), 0u) << u.title;
+    EXPECT_GT(u.count, 0);
+  }
 }
 
 }  // namespace
