@@ -97,6 +97,10 @@ int TimingEngine::ImportFile(engine::Handle connection, engine::ResultInfo* info
                              std::string_view file) {
   return Timed(false, [&] { return inner_->ImportFile(connection, info, table, file); });
 }
+int TimingEngine::ImportAndRemove(engine::Handle connection, engine::ResultInfo* info, std::string_view table,
+                                  std::string_view file, const std::vector<std::string>& removals, int* removed) {
+  return Timed(false, [&] { return inner_->ImportAndRemove(connection, info, table, file, removals, removed); });
+}
 int TimingEngine::AppendRecord(engine::Handle connection, std::string_view table, std::string_view record) {
   return Timed(false, [&] { return inner_->AppendRecord(connection, table, record); });
 }

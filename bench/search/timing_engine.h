@@ -55,6 +55,8 @@ class TimingEngine : public engine::Engine {
   int SetRecordFormat(engine::Handle connection, char separator, std::string_view list_separator) override;
   int ImportFile(engine::Handle connection, engine::ResultInfo* info, std::string_view table,
                  std::string_view file) override;
+  int ImportAndRemove(engine::Handle connection, engine::ResultInfo* info, std::string_view table,
+                      std::string_view file, const std::vector<std::string>& removals, int* removed) override;
   int AppendRecord(engine::Handle connection, std::string_view table, std::string_view record) override;
   int DeleteRecords(engine::Handle connection, std::string_view table, std::string_view expression) override;
 

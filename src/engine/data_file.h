@@ -31,6 +31,7 @@ class DataFileReader {
   bool Next(DataRecord* record);
   const std::string& error() const { return error_; }
   std::size_t line() const { return line_; }  // lines read so far
+  std::size_t position() const { return pos_; }  // bytes read so far
 
  private:
   bool ReadLine(std::string_view* line);

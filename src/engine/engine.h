@@ -97,6 +97,12 @@ class Engine {
   // Loads a data file into `table`. Records loaded, negative = failure.
   virtual int ImportFile(Handle connection, ResultInfo* info, std::string_view table,
                          std::string_view file) = 0;
+  // Loads a data file into `table` and removes the records stored before it that match
+  // one of the expressions `removals`, in one write: all of it is kept, or none of it.
+  // An empty `file` loads nothing. Records loaded, negative = failure; *removed (when
+  // given) the records removed.
+  virtual int ImportAndRemove(Handle connection, ResultInfo* info, std::string_view table, std::string_view file,
+                              const std::vector<std::string>& removals, int* removed) = 0;
   // Appends one record ("name=value" fields in the set format). Above 0 = success.
   virtual int AppendRecord(Handle connection, std::string_view table, std::string_view record) = 0;
   // Deletes the records matching `expression`. Records removed, negative = failure.

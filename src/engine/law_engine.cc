@@ -3,11 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <thread>
 
 #include "engine/access_hash.h"
-#include "engine/data_file.h"
+#include "engine/data_file_import.h"
 #include "engine/error_texts.h"
 #include "engine/evaluator.h"
 #include "engine/expression.h"
@@ -22,12 +20,7 @@
 
 namespace lawsearch::engine {
 
-LawEngine::LawEngine(const EngineOptions& options) : options_(options), impl_(std::make_unique<Impl>(options)) {
-  // Xapian keeps this many changed records in memory before it writes them out (within
-  // a write's transaction); large records with many terms are written fastest in small
-  // batches. Set before any writer opens, and only when the environment says nothing.
-  ::setenv("XAPIAN_FLUSH_THRESHOLD", "40", 0);
-}
+LawEngine::LawEngine(const EngineOptions& options) : options_(options), impl_(std::make_unique<Impl>(options)) {}
 LawEngine::~LawEngine() = default;
 
 int LawEngine::Fail(std::string_view text) {
@@ -228,80 +221,58 @@ int LawEngine::WriteTable(Handle connection, std::string_view table,
   }
 }
 
+namespace {
+
+// Adds the records of the write's base that `tree` (parsed from `expression`) matches to
+// *docids; false with *error when it cannot be evaluated.
+bool FindRecords(WriteSession& session, const ExprNode& tree, std::string_view expression,
+                 std::vector<Xapian::docid>* docids, std::string* error) {
+  Evaluator evaluator(session.base(), session.index(), nullptr, false);
+  std::string missing;
+  if (!evaluator.Compile(tree, expression, error, &missing) || !error->empty()) return false;
+  if (!missing.empty()) {
+    *error = error_texts::UnknownColumnInExpression(missing);
+    return false;
+  }
+  for (Xapian::docid d : evaluator.Run()) docids->push_back(d);
+  return true;
+}
+
+}  // namespace
+
 int LawEngine::ImportFile(Handle connection, ResultInfo* info, std::string_view table, std::string_view file) {
+  return ImportAndRemove(connection, info, table, file, {}, nullptr);
+}
+
+int LawEngine::ImportAndRemove(Handle connection, ResultInfo* info, std::string_view table, std::string_view file,
+                               const std::vector<std::string>& removals, int* removed) {
+  if (removed) *removed = 0;
+  std::vector<std::unique_ptr<ExprNode>> trees;
+  for (const std::string& expression : removals) {
+    std::string parse_error;
+    trees.push_back(ParseExpression(expression, &parse_error));
+    if (!trees.back()) return Fail(parse_error);
+  }
   std::string path(file);
-  int loaded = 0;
+  int loaded = 0, gone = 0;
   int n = WriteTable(connection, table, [&](Table& t, WriteSession& session, std::string* error) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      *error = "数据文件无法打开: " + path;
-      return false;
+    // The records to remove are found among those stored before this write.
+    std::vector<Xapian::docid> remove;
+    for (std::size_t i = 0; i < trees.size(); ++i) {
+      if (!FindRecords(session, *trees[i], removals[i], &remove, error)) return false;
     }
-    auto data = MappedFile::Open(path);
-    const Schema& schema = t.schema();
-    // One thread reads the file and builds each record's terms, this one stores them.
-    RecordPipe pipe;
-    std::string read_error;
-    std::thread reader_thread([&] {
-      try {
-        DataFileReader reader(data->bytes());
-        DataRecord record;
-        while (!pipe.stopped() && reader.Next(&record)) {
-          std::vector<std::string> values(schema.columns.size());
-          std::string e;
-          for (DataField& f : record) {
-            int c = schema.Find(f.name);
-            if (c < 0) {
-              e = error_texts::DataFileLine(f.line) + "：" + error_texts::TableLacksColumn(t.name(), f.name);
-              break;
-            }
-            values[c] = std::move(f.value);
-          }
-          PreparedRecord prepared;
-          if (e.empty() && !PrepareRecord(schema, std::move(values), &prepared, &e)) {
-            std::size_t line = record.empty() ? reader.line() : record.front().line;
-            e = error_texts::DataFileLine(line) + "的记录无法载入：" + e;
-          }
-          if (!e.empty()) {
-            read_error = e;
-            break;
-          }
-          pipe.Push(std::move(prepared));
-        }
-        if (read_error.empty()) read_error = reader.error();
-      } catch (...) {
-        read_error = "读取数据文件失败: " + error_texts::CurrentExceptionMessage();
-      }
-      pipe.Close();
-    });
-    bool ok = true;
-    try {
-      PreparedRecord record;
-      while (pipe.Pop(&record)) {
-        if (!session.AddPrepared(std::move(record), error)) {
-          ok = false;
-          break;
-        }
-        ++loaded;
-      }
-    } catch (...) {
-      pipe.Stop();
-      reader_thread.join();
-      throw;
-    }
-    pipe.Stop();
-    reader_thread.join();
-    if (ok && !read_error.empty()) {
-      *error = read_error;
-      ok = false;
-    }
-    return ok;
+    std::sort(remove.begin(), remove.end());
+    remove.erase(std::unique(remove.begin(), remove.end()), remove.end());
+    for (Xapian::docid d : remove) session.Remove(d);
+    gone = static_cast<int>(remove.size());
+    return path.empty() || ImportDataFile(t, session, path, &loaded, error);
   });
   if (n < 0) return -1;
   if (info) {
     *info = ResultInfo{};
     info->records = loaded;
   }
+  if (removed) *removed = gone;
   return loaded;
 }
 
@@ -336,19 +307,15 @@ int LawEngine::AppendRecord(Handle connection, std::string_view table, std::stri
   return n < 0 ? -1 : 1;
 }
 
+
 int LawEngine::DeleteRecords(Handle connection, std::string_view table, std::string_view expression) {
   std::string parse_error;
   std::unique_ptr<ExprNode> tree = ParseExpression(expression, &parse_error);
   if (!tree) return Fail(parse_error);
   return WriteTable(connection, table, [&](Table&, WriteSession& session, std::string* error) {
-    Evaluator evaluator(session.base(), session.index(), nullptr, false);
-    std::string missing;
-    if (!evaluator.Compile(*tree, expression, error, &missing) || !error->empty()) return false;
-    if (!missing.empty()) {
-      *error = error_texts::UnknownColumnInExpression(missing);
-      return false;
-    }
-    for (Xapian::docid d : evaluator.Run()) session.Remove(d);
+    std::vector<Xapian::docid> docids;
+    if (!FindRecords(session, *tree, expression, &docids, error)) return false;
+    for (Xapian::docid d : docids) session.Remove(d);
     return true;
   });
 }

@@ -50,6 +50,8 @@ class LawEngine : public Engine {
 
   int SetRecordFormat(Handle connection, char separator, std::string_view list_separator) override;
   int ImportFile(Handle connection, ResultInfo* info, std::string_view table, std::string_view file) override;
+  int ImportAndRemove(Handle connection, ResultInfo* info, std::string_view table, std::string_view file,
+                      const std::vector<std::string>& removals, int* removed) override;
   int AppendRecord(Handle connection, std::string_view table, std::string_view record) override;
   int DeleteRecords(Handle connection, std::string_view table, std::string_view expression) override;
 

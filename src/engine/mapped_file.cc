@@ -23,6 +23,15 @@ std::shared_ptr<const MappedFile> MappedFile::Open(const std::string& path) {
   return file;
 }
 
+std::size_t MappedFile::Release(std::size_t from, std::size_t end) const {
+  static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  from = from / page * page;
+  end = (end < size_ ? end : size_) / page * page;
+  if (end <= from) return from;
+  ::madvise(const_cast<char*>(data_) + from, end - from, MADV_DONTNEED);
+  return end;
+}
+
 MappedFile::~MappedFile() {
   if (data_) ::munmap(const_cast<char*>(data_), size_);
 }

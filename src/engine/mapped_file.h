@@ -17,6 +17,10 @@ class MappedFile {
   MappedFile& operator=(const MappedFile&) = delete;
 
   std::string_view bytes() const { return {data_, size_}; }
+  // Lets the memory of the whole pages from byte `from` (where the last call stopped) to
+  // byte `end` go, for a reader that is done with them; they are read again from the file
+  // when touched. Returns where the pages let go end, the `from` of the next call.
+  std::size_t Release(std::size_t from, std::size_t end) const;
 
  private:
   MappedFile() = default;

@@ -324,6 +324,7 @@ class TableWriteSession : public WriteSession {
     EncodeRecord(record.values, &buffer_);
     db_.add_document(record.document);
     ++changes_;
+    Changed();
     if (buffer_.size() >= (4u << 20)) return Flush(error);
     return true;
   }
@@ -332,6 +333,7 @@ class TableWriteSession : public WriteSession {
     try {
       db_.delete_document(docid);
       ++changes_;
+      Changed();
     } catch (const Xapian::DocNotFoundError&) {
     }
   }
@@ -356,6 +358,18 @@ class TableWriteSession : public WriteSession {
   int changes() const { return changes_; }
 
  private:
+  // Xapian holds the posting changes of a write in memory until it writes them to its
+  // tables. Within the write's transaction it does that only when asked for the list of
+  // all terms (it does not commit then), so the session asks after every few records:
+  // the memory of a write stays bounded and large records with many terms are written
+  // fastest in small batches.
+  void Changed() {
+    if (++unflushed_ < kFlushChanges) return;
+    unflushed_ = 0;
+    db_.allterms_begin("");
+  }
+  static constexpr int kFlushChanges = 40;
+
   Table& table_;
   Xapian::WritableDatabase& db_;
   std::shared_ptr<const TableSnapshot> base_;
@@ -363,6 +377,7 @@ class TableWriteSession : public WriteSession {
   std::uint64_t size_;
   std::string buffer_;
   int changes_ = 0;
+  int unflushed_ = 0;
 };
 
 int Table::Write(const std::function<bool(WriteSession&, std::string*)>& body, int wait_ms, std::string* error) {

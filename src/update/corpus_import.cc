@@ -83,46 +83,82 @@ bool ReadColumn(engine::Engine& engine, engine::Handle connection, std::string_v
   return true;
 }
 
-// Deletes the records matched by the conditions in `conditions`, a batch at a time.
-// Returns the records removed, negative on failure.
-long DeleteInBatches(engine::Engine& engine, engine::Handle connection, std::string_view table,
-                     const std::vector<std::string>& conditions, const std::string& joiner) {
-  long removed = 0;
-  constexpr std::size_t kBatch = 200;
-  for (std::size_t start = 0; start < conditions.size(); start += kBatch) {
+// The conditions in `conditions` joined by `joiner`, a batch to an expression: the
+// removals of one load.
+std::vector<std::string> RemovalBatches(const std::vector<std::string>& conditions, const std::string& joiner,
+                                        std::size_t batch) {
+  std::vector<std::string> expressions;
+  for (std::size_t start = 0; start < conditions.size(); start += batch) {
     std::string expression;
-    for (std::size_t i = start; i < std::min(conditions.size(), start + kBatch); ++i) {
+    for (std::size_t i = start; i < std::min(conditions.size(), start + batch); ++i) {
       if (!expression.empty()) expression += joiner;
       expression += conditions[i];
     }
-    int n = engine.DeleteRecords(connection, table, expression);
-    if (n < 0) return -1;
-    removed += n;
+    expressions.push_back(std::move(expression));
   }
-  return removed;
+  return expressions;
 }
 
-// Loads the data-file text `text` into `table` through a file in the engine's system folder.
-bool LoadDataText(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
-                  const std::string& table, const std::string& text, std::string* error) {
-  if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return false;
-  if (text.empty()) return true;
-  std::string path = engine_dir + "/system/import_" + table + ".trs";
-  std::FILE* out = std::fopen(path.c_str(), "wb");
-  bool written = out != nullptr && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  if (out != nullptr) written = std::fclose(out) == 0 && written;
-  if (!written) {
-    *error = "cannot write " + path;
-    std::remove(path.c_str());
-    return false;
+// The data file in the engine's system folder that one load into a table reads: records
+// are written to it as they come, and it is removed when the load is done.
+class LoadFile {
+ public:
+  LoadFile(const std::string& engine_dir, const std::string& table)
+      : path_(engine_dir + "/system/import_" + table + ".trs") {}
+  ~LoadFile() {
+    if (out_ != nullptr) std::fclose(out_);
+    if (opened_) std::remove(path_.c_str());
   }
+  LoadFile(const LoadFile&) = delete;
+  LoadFile& operator=(const LoadFile&) = delete;
+
+  bool Append(std::string_view records, std::string* error) {
+    if (records.empty()) return true;
+    if (out_ == nullptr && !opened_) {
+      out_ = std::fopen(path_.c_str(), "wb");
+      opened_ = true;
+    }
+    if (out_ == nullptr || std::fwrite(records.data(), 1, records.size(), out_) != records.size()) {
+      *error = "cannot write " + path_;
+      return false;
+    }
+    return true;
+  }
+  // Closes the file: *path is it, or empty when nothing was written to it.
+  bool Finish(std::string* path, std::string* error) {
+    path->clear();
+    if (!opened_) return true;
+    bool closed = out_ != nullptr && std::fclose(out_) == 0;
+    out_ = nullptr;
+    if (!closed) {
+      *error = "cannot write " + path_;
+      return false;
+    }
+    *path = path_;
+    return true;
+  }
+
+ private:
+  std::string path_;
+  std::FILE* out_ = nullptr;
+  bool opened_ = false;
+};
+
+// Loads the records written to `file` into `table` and removes the stored records that
+// `removals` match, in one write. *removed counts the records removed.
+bool LoadAndRemove(engine::Engine& engine, engine::Handle connection, const std::string& table, LoadFile& file,
+                   const std::vector<std::string>& removals, long* removed, std::string* error) {
+  *removed = 0;
+  std::string path;
+  if (!file.Finish(&path, error)) return false;
+  if (path.empty() && removals.empty()) return true;
   engine::ResultInfo info;
-  int loaded = engine.ImportFile(connection, &info, table, path);
-  std::remove(path.c_str());
-  if (loaded < 0) {
+  int gone = 0;
+  if (engine.ImportAndRemove(connection, &info, table, path, removals, &gone) < 0) {
     *error = "loading " + table + " failed: " + EngineError(engine);
     return false;
   }
+  *removed = gone;
   return true;
 }
 
@@ -144,15 +180,15 @@ struct LibraryLoad {
   long unchanged = 0;  // records already stored as they are
 };
 
-// Loads `text` into `table`, whose records are keyed by `key_columns`, then removes the
-// stored records whose key (the columns' values joined by blanks) is not in `keep`.
-// Returns the records removed, negative on failure (*error says why).
+// Loads `text` into `table`, whose records are keyed by `key_columns`, and removes the
+// stored records whose key (the columns' values joined by blanks) is not in `keep`, in one
+// write. Returns the records removed, negative on failure (*error says why).
 long ReplaceKeyedRows(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
                       const std::string& table, const std::string& text,
                       std::initializer_list<std::string_view> key_columns, const std::set<std::string>& keep,
                       std::string* error) {
+  if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return -1;
   std::vector<std::vector<std::string>> rows;
-  if (!LoadDataText(engine, connection, engine_dir, table, text, error)) return -1;
   if (!ReadColumn(engine, connection, table, key_columns, &rows)) {
     *error = "reading " + table + " failed: " + EngineError(engine);
     return -1;
@@ -168,14 +204,18 @@ long ReplaceKeyedRows(engine::Engine& engine, engine::Handle connection, const s
     }
     if (!keep.count(key)) stale.push_back(condition + ")");
   }
-  long removed = DeleteInBatches(engine, connection, table, stale, " or ");
-  if (removed < 0) *error = "removing old records of " + table + " failed: " + EngineError(engine);
+  LoadFile file(engine_dir, table);
+  long removed = 0;
+  if (!file.Append(text, error) ||
+      !LoadAndRemove(engine, connection, table, file, RemovalBatches(stale, " or ", 200), &removed, error)) {
+    return -1;
+  }
   return removed;
 }
 
-// Replaces library `table` with the records of `file` (Gids in `order`): one import of
-// the records that are new or changed since the last import (`*loaded`, updated to what
-// the table holds afterwards), then the removal of stored records not among them.
+// Replaces library `table` with the records of `file` (Gids in `order`): one write that
+// loads the records that are new or changed since the last import (`*loaded`, updated to
+// what the table holds afterwards) and removes the stored records not among them.
 // Libraries without numbers of their own (`row_keys` given) are loaded whole.
 bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std::string& engine_dir,
                     const std::string& table, const DataFileWriter& file, const std::vector<std::uint32_t>& order,
@@ -205,7 +245,8 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
     *error = "reading " + table + " failed: " + EngineError(engine);
     return false;
   }
-  std::string changed;
+  // The new and changed records go straight to the load's file.
+  LoadFile load(engine_dir, table);
   LoadedState::Digests digests;
   for (int i = 0; i < file.records(); ++i) {
     std::string_view record = file.Record(i);
@@ -215,30 +256,19 @@ bool ReplaceLibrary(engine::Engine& engine, engine::Handle connection, const std
     auto before = loaded->find(gid);
     if (stored.count(gid) && before != loaded->end() && before->second == digest) {
       ++result->unchanged;
-    } else {
-      changed.append(record);
+    } else if (!load.Append(record, error)) {
+      return false;
     }
   }
-  if (!LoadDataText(engine, connection, engine_dir, table, changed, error)) return false;
   std::vector<std::string> gone;
   for (std::uint32_t gid : stored) {
     if (!digests.count(gid)) gone.push_back("'" + std::to_string(gid) + "'");
   }
-  // 唯一标志='1','2',...: one condition with alternatives, a batch at a time.
-  constexpr std::size_t kBatch = 500;
-  for (std::size_t start = 0; start < gone.size(); start += kBatch) {
-    std::string list;
-    for (std::size_t i = start; i < std::min(gone.size(), start + kBatch); ++i) {
-      if (!list.empty()) list += ",";
-      list += gone[i];
-    }
-    int n = engine.DeleteRecords(connection, table, std::string(id_column) + "=" + list);
-    if (n < 0) {
-      *error = "removing old records of " + table + " failed: " + EngineError(engine);
-      return false;
-    }
-    result->removed += n;
-  }
+  // 唯一标志='1','2',...: one condition with alternatives per batch, all removed in the
+  // write that loads the new records.
+  std::vector<std::string> removals = RemovalBatches(gone, ",", 500);
+  for (std::string& list : removals) list = std::string(id_column) + "=" + list;
+  if (!LoadAndRemove(engine, connection, table, load, removals, &result->removed, error)) return false;
   *loaded = std::move(digests);
   return true;
 }

@@ -143,6 +143,10 @@ class CountingEngine : public engine::Engine {
   int ImportFile(engine::Handle c, engine::ResultInfo* i, std::string_view t, std::string_view f) override {
     return inner_->ImportFile(c, i, t, f);
   }
+  int ImportAndRemove(engine::Handle c, engine::ResultInfo* i, std::string_view t, std::string_view f,
+                      const std::vector<std::string>& rm, int* n) override {
+    return inner_->ImportAndRemove(c, i, t, f, rm, n);
+  }
   int AppendRecord(engine::Handle c, std::string_view t, std::string_view r) override {
     return inner_->AppendRecord(c, t, r);
   }

@@ -84,6 +84,10 @@ class FakeEngine : public engine::Engine {
   // The fake takes no writes.
   int SetRecordFormat(engine::Handle, char, std::string_view) override { return -1; }
   int ImportFile(engine::Handle, engine::ResultInfo*, std::string_view, std::string_view) override { return -1; }
+  int ImportAndRemove(engine::Handle, engine::ResultInfo*, std::string_view, std::string_view,
+                      const std::vector<std::string>&, int*) override {
+    return -1;
+  }
   int AppendRecord(engine::Handle, std::string_view, std::string_view) override { return -1; }
   int DeleteRecords(engine::Handle, std::string_view, std::string_view) override { return -1; }
 
