@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/char_positions.h"
+#include "engine/date_terms.h"
 #include "engine/date_value.h"
 #include "engine/error_texts.h"
 #include "engine/files.h"
@@ -415,6 +416,7 @@ int Table::Write(const std::function<bool(WriteSession&, std::string*)>& body, i
       return -1;
     }
     db->begin_transaction(true);
+    MarkDateTerms(*db);
     TableWriteSession session(*this, *db, base, fd, committed);
     bool ok = body(session, error) && session.Flush(error);
     if (ok && ::fsync(fd) != 0) {
