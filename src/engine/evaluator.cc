@@ -380,8 +380,14 @@ DocList Evaluator::TermDocs(const std::string& term, const DocList* within, std:
   return out;
 }
 
-// The records holding every character pair (or single character) of the pattern's
-// pieces. *exact_term is set when the one term decides the match by itself.
+// Relative costs of confirming one record against its text, of reading one posting in
+// sequence and of skipping to one record's posting.
+constexpr double kConfirmCost = 50, kPostingCost = 1, kSkipCost = 5;
+
+// The records that may hold the pattern, for confirmation against their text: those
+// holding its character pairs (or single characters), rarest first, but for pairs held by
+// so many records that they would spare little. *exact_term is set when the one term
+// decides the match by itself.
 DocList Evaluator::Candidates(int column, const Pattern& pattern, const DocList* within, bool* exact_term,
                               std::string* exact) const {
   std::vector<std::string> terms;
@@ -403,16 +409,49 @@ DocList Evaluator::Candidates(int column, const Pattern& pattern, const DocList*
   std::sort(ordered.begin(), ordered.end());
   if (ordered[0].first == 0) return {};
   DocList docs = TermDocs(ordered[0].second, within, nullptr);
-  for (std::size_t i = 1; i < ordered.size() && !docs.empty(); ++i) docs = TermDocs(ordered[i].second, &docs, nullptr);
+  // Every candidate is confirmed against the text, so a term held by nearly every record
+  // is left out when reading its postings would cost more than the confirmations it
+  // could spare (counted as if the terms were independent).
+  const double records = static_cast<double>(snapshot_.size()) + 1;
+  for (std::size_t i = 1; i < ordered.size() && !docs.empty(); ++i) {
+    double share = std::min(1.0, ordered[i].first / records);
+    double spared = static_cast<double>(docs.size()) * (1 - share) * kConfirmCost;
+    double reading = std::min(static_cast<double>(ordered[i].first) * kPostingCost,
+                              static_cast<double>(docs.size()) * kSkipCost);
+    if (spared < reading) continue;
+    docs = TermDocs(ordered[i].second, &docs, nullptr);
+  }
   return docs;
 }
 
+// The byte in `keyword` of its character with the fewest occurrences in the column.
+std::size_t Evaluator::RarestChar(int column, std::string_view keyword) const {
+  std::size_t best_at = 0, at = 0;
+  Xapian::termcount best = std::numeric_limits<Xapian::termcount>::max();
+  for (std::string_view ch : SplitChars(keyword)) {
+    Xapian::termcount occurrences = db_.get_collection_freq(CharTerm(column, ch));
+    if (occurrences < best) {
+      best = occurrences;
+      best_at = at;
+    }
+    at += ch.size();
+  }
+  return best_at;
+}
+
 std::size_t Evaluator::CountInText(int column, const Pattern& pattern, Xapian::docid docid, std::size_t limit) const {
-  std::string_view text = snapshot_.Field(docid, column);
-  bool by_positions = pattern.pieces.size() == 1 && PositionsCanCount(pattern.pieces[0]);
-  std::string_view positions = by_positions ? snapshot_.Positions(docid, column) : std::string_view();
-  return positions.empty() ? CountOccurrences(pattern, text, true, limit)
-                           : CountWithPositions(text, positions, pattern.pieces[0], limit);
+  // How the pattern is counted, worked out once for the run of records it is counted in.
+  if (probe_.pattern != &pattern || probe_.column != column) {
+    probe_.pattern = &pattern;
+    probe_.column = column;
+    probe_.by_positions = pattern.pieces.size() == 1 && PositionsCanCount(pattern.pieces[0]);
+    probe_.walk = probe_.by_positions ? RarestChar(column, pattern.pieces[0]) : 0;
+  }
+  RecordView record = snapshot_.Record(docid);
+  std::string_view text = record.Field(column);
+  std::string_view positions = probe_.by_positions ? snapshot_.Positions(record, column) : std::string_view();
+  if (positions.empty()) return CountOccurrences(pattern, text, true, limit);
+  return CountWithPositions(text, positions, pattern.pieces[0], limit, probe_.walk);
 }
 
 DocList Evaluator::EvalText(CompiledNode& node, const DocList* within) {

@@ -73,6 +73,7 @@ class Evaluator {
   DocList TermDocs(const std::string& term, const DocList* within, std::vector<std::uint32_t>* wdf) const;
   DocList Candidates(int column, const Pattern& pattern, const DocList* within, bool* exact_term,
                      std::string* exact) const;
+  std::size_t RarestChar(int column, std::string_view keyword) const;
   std::size_t CountInText(int column, const Pattern& pattern, Xapian::docid docid, std::size_t limit) const;
   std::vector<std::uint32_t> KeywordCounts(const CompiledNode& leaf, std::size_t k, const DocList& docs) const;
   std::size_t KeywordFrequency(const CompiledNode& leaf, std::size_t k) const;
@@ -89,6 +90,14 @@ class Evaluator {
   std::unique_ptr<CompiledNode> root_;
   mutable std::map<std::string, Xapian::doccount> term_freqs_;
   int date_terms_ = -1;  // the index holds every record's date terms: 1, 0, or not yet asked
+  // The pattern CountInText counted last: by the positions of which character.
+  struct TextProbe {
+    const Pattern* pattern = nullptr;
+    int column = -1;
+    bool by_positions = false;
+    std::size_t walk = 0;
+  };
+  mutable TextProbe probe_;
 };
 
 // Keyword hits of `keywords` in one field value (`column` of the record).

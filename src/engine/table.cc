@@ -92,13 +92,16 @@ RecordView TableSnapshot::Record(Xapian::docid docid) const {
 }
 
 std::string_view TableSnapshot::Positions(Xapian::docid docid, int column) const {
+  return Positions(Record(docid), column);
+}
+
+std::string_view TableSnapshot::Positions(const RecordView& record, int column) const {
   if (column < 0 || static_cast<std::size_t>(column) >= schema.columns.size() ||
       schema.columns[column].type != ColumnType::kText) {
     return {};
   }
   std::uint32_t extra = static_cast<std::uint32_t>(schema.columns.size());
   for (int c = 0; c < column; ++c) extra += schema.columns[c].type == ColumnType::kText;
-  RecordView record = Record(docid);
   return extra < record.field_count() ? record.Field(extra) : std::string_view();
 }
 
