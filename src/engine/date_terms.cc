@@ -67,7 +67,7 @@ std::vector<DateTermPart> DateRangeTerms(Xapian::Database& db, int column, const
     if (year.first > high) break;
     if (!Overlaps(year, ranges)) continue;
     if (Inside(year, ranges)) {
-      parts.push_back({year_term, true});
+      parts.push_back({year_term, true, it.get_termfreq()});
       continue;
     }
     // A year the ranges cover in part: its months.
@@ -75,7 +75,7 @@ std::vector<DateTermPart> DateRangeTerms(Xapian::Database& db, int column, const
     for (Xapian::TermIterator m = db.allterms_begin(months_of_year); m != db.allterms_end(months_of_year); ++m) {
       const std::string month_term = *m;
       DateRange month = MonthOf(TermDate(month_term, 2, true));
-      if (Overlaps(month, ranges)) parts.push_back({month_term, Inside(month, ranges)});
+      if (Overlaps(month, ranges)) parts.push_back({month_term, Inside(month, ranges), m.get_termfreq()});
     }
   }
   return parts;

@@ -26,6 +26,7 @@ bool DateTermsCover(Xapian::Database& db);
 struct DateTermPart {
   std::string term;
   bool whole = false;
+  Xapian::doccount records = 0;  // holding the term
 };
 
 // The terms of `column` present in the index whose records hold every date within one

@@ -531,7 +531,7 @@ void Evaluator::PlanDates(CompiledNode& node) {
   node.by_terms = true;
   node.date_terms = DateRangeTerms(db_, node.column, node.spans);
   node.selects = 0;
-  for (const DateTermPart& part : node.date_terms) node.selects += TermFreq(part.term);
+  for (const DateTermPart& part : node.date_terms) node.selects += part.records;
 }
 
 // The records of a date condition read from its year and month terms; those of a term
