@@ -9,7 +9,7 @@
 namespace lawsearch::engine {
 namespace {
 
-constexpr const char* kDateTermsFromKey = "date_terms_from";
+constexpr const char* kDateTermsFromKey = "date_periods_from";
 
 bool Inside(const DateRange& part, const std::vector<DateRange>& ranges) {
   for (const DateRange& r : ranges) {
@@ -57,6 +57,7 @@ std::vector<DateTermPart> DateRangeTerms(Xapian::Database& db, int column, const
   if (low > high) return parts;
   const std::string year_prefix = DateYearTerm(column, 0).substr(0, 2);
   const std::string month_prefix = DateMonthTerm(column, 0).substr(0, 2);
+  const std::string quarter_prefix = DateQuarterTerm(column, 0).substr(0, 2);
   // The years present from the first range's year to the last one's.
   Xapian::TermIterator it = db.allterms_begin(year_prefix), end = db.allterms_end(year_prefix);
   it.skip_to(DateYearTerm(column, low));
@@ -70,11 +71,28 @@ std::vector<DateTermPart> DateRangeTerms(Xapian::Database& db, int column, const
       parts.push_back({year_term, true, it.get_termfreq()});
       continue;
     }
-    // A year the ranges cover in part: its months.
-    std::string months_of_year = month_prefix + year_term.substr(2);
+    // A year the ranges cover in part: its quarters, and the months of those covered in part.
+    std::string digits = year_term.substr(2);
+    bool partial[5] = {false, false, false, false, false};
+    std::string quarters_of_year = quarter_prefix + digits;
+    for (Xapian::TermIterator q = db.allterms_begin(quarters_of_year); q != db.allterms_end(quarters_of_year); ++q) {
+      const std::string quarter_term = *q;
+      int n = quarter_term.back() - '0';
+      if (n < 1 || n > 4) continue;
+      DateRange quarter{first + (3 * n - 3) * 100, MonthOf(first - 101 + 3 * n * 100 + 1).last};
+      if (!Overlaps(quarter, ranges)) continue;
+      if (Inside(quarter, ranges)) {
+        parts.push_back({quarter_term, true, q.get_termfreq()});
+      } else {
+        partial[n] = true;
+      }
+    }
+    std::string months_of_year = month_prefix + digits;
     for (Xapian::TermIterator m = db.allterms_begin(months_of_year); m != db.allterms_end(months_of_year); ++m) {
       const std::string month_term = *m;
       DateRange month = MonthOf(TermDate(month_term, 2, true));
+      int n = static_cast<int>((month.first / 100 % 100 + 2) / 3);
+      if (n < 1 || n > 4 || !partial[n]) continue;
       if (Overlaps(month, ranges)) parts.push_back({month_term, Inside(month, ranges), m.get_termfreq()});
     }
   }

@@ -1,5 +1,5 @@
-// Date conditions read from the index: every dated record carries its year and month as
-// terms (terms.h), so a range is the union of the years and months it covers, those at
+// Date conditions read from the index: every dated record carries its year, quarter and month
+// as terms (terms.h), so a range is the union of the periods it covers, those at
 // its ends checked against the record's date. Tables written before the terms existed
 // say so by lacking the mark below, and keep comparing every record's value.
 #pragma once

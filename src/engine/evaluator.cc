@@ -534,23 +534,35 @@ void Evaluator::PlanDates(CompiledNode& node) {
   for (const DateTermPart& part : node.date_terms) node.selects += part.records;
 }
 
-// The records of a date condition read from its year and month terms; those of a term
+// The records of a date condition read from its year, quarter and month terms; those of a term
 // the condition covers only in part are checked against their date.
 DocList Evaluator::DateTermDocs(const CompiledNode& node, const DocList* within) const {
-  DocList docs;
+  // Each record holds one term of each period: the parts never share a record, and
+  // their lists (each ascending) are merged pairwise.
+  std::vector<DocList> lists;
   for (const DateTermPart& part : node.date_terms) {
     DocList found = TermDocs(part.term, nullptr, nullptr);
-    if (part.whole) {
-      docs.insert(docs.end(), found.begin(), found.end());
-      continue;
+    if (!part.whole) {
+      std::size_t kept = 0;
+      for (Xapian::docid d : found) {
+        DateRange r;
+        if (ParseDate(snapshot_.Field(d, node.column), &r) && InSpans(r.first, node.spans)) found[kept++] = d;
+      }
+      found.resize(kept);
     }
-    for (Xapian::docid d : found) {
-      DateRange r;
-      if (ParseDate(snapshot_.Field(d, node.column), &r) && InSpans(r.first, node.spans)) docs.push_back(d);
-    }
+    if (!found.empty()) lists.push_back(std::move(found));
   }
-  // Each record holds one year and one month term: the parts never share a record.
-  std::sort(docs.begin(), docs.end());
+  while (lists.size() > 1) {
+    std::vector<DocList> merged;
+    for (std::size_t i = 0; i + 1 < lists.size(); i += 2) {
+      DocList both(lists[i].size() + lists[i + 1].size());
+      std::merge(lists[i].begin(), lists[i].end(), lists[i + 1].begin(), lists[i + 1].end(), both.begin());
+      merged.push_back(std::move(both));
+    }
+    if (lists.size() % 2) merged.push_back(std::move(lists.back()));
+    lists.swap(merged);
+  }
+  DocList docs = lists.empty() ? DocList() : std::move(lists[0]);
   if (!within) return docs;
   DocList out;
   std::set_intersection(docs.begin(), docs.end(), within->begin(), within->end(), std::back_inserter(out));

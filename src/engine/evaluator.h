@@ -6,7 +6,7 @@
 // with '%' inside and short-text patterns take their candidates from the index (every
 // record holding all the keyword's pairs) and are confirmed against the stored text.
 // Numbers are compared on values read once per snapshot; dates too, or read from the
-// index's year and month terms where it holds them.
+// index's year, quarter and month terms where it holds them.
 #pragma once
 
 #include <cstdint>

@@ -70,6 +70,13 @@ std::string DateYearTerm(int column, std::uint32_t yyyymmdd) {
   return std::string{ColumnByte(column), 'y'} + digits;
 }
 
+std::string DateQuarterTerm(int column, std::uint32_t yyyymmdd) {
+  char digits[8];
+  std::uint32_t month = yyyymmdd / 100 % 100;
+  std::snprintf(digits, sizeof digits, "%04u%u", yyyymmdd / 10000 % 10000, month ? (month + 2) / 3 : 0);
+  return std::string{ColumnByte(column), 'q'} + digits;
+}
+
 std::string DateMonthTerm(int column, std::uint32_t yyyymmdd) {
   char digits[8];
   std::snprintf(digits, sizeof digits, "%06u", yyyymmdd / 100 % 1000000);
@@ -93,10 +100,11 @@ void IndexValue(int column, ColumnType type, std::string_view value, Xapian::Doc
     return;
   }
   if (type == ColumnType::kDate) {
-    // By year and month, so that a date range reads the records it selects.
+    // By year, quarter and month, so that a date range reads the records it selects.
     DateRange range;
     if (ParseDate(value, &range)) {
       doc->add_boolean_term(DateYearTerm(column, range.first));
+      doc->add_boolean_term(DateQuarterTerm(column, range.first));
       doc->add_boolean_term(DateMonthTerm(column, range.first));
     }
     return;

@@ -1,4 +1,4 @@
-// Date conditions answered from the index's year and month terms: the same records as
+// Date conditions answered from the index's year, quarter and month terms: the same records as
 // comparing every record's date, at month and year boundaries, for open ranges, partial
 // dates and ranges joined from two comparisons; and tables whose records were written
 // without the terms still answer by their values.
@@ -20,10 +20,11 @@ using testing::EngineFixture;
 
 constexpr const char* kSchema = "唯一标志:number:key\n全文:text\n发布日期:date\n";
 
-// Stored dates around month and year ends, partial dates and a record without a date.
+// Stored dates around month, quarter and year ends, partial dates and a record without a date.
 const std::vector<std::string> kDates = {
     "1999.12.31", "2000.01.01", "2000.01.31", "2000.02.01", "2000.02.29", "2000.03.01", "2000.12.31",
     "2001.01.01", "2001",       "2001.06",    "2002.06.15", "",           "2010.05.20", "2000.02.15",
+    "2000.03.31", "2000.04.01",
 };
 
 std::vector<DataRecord> Records() {
@@ -66,7 +67,8 @@ struct Case {
 std::vector<Case> Cases() {
   std::vector<Case> cases;
   const char* bounds[] = {"1999.12.31", "2000",       "2000.01", "2000.01.31", "2000.02",    "2000.2.29",
-                          "2000.03.01", "2000.12.31", "2001",    "2001.01.01", "2001.05.31", "2001.06",
+                          "2000.03.01", "2000.03.31", "2000.04",    "2000.06.30", "2000.10",
+                          "2000.12.31", "2001",    "2001.01.01", "2001.05.31", "2001.06",
                           "2002",       "2009",       "1990",    "2030.01.01"};
   for (const char* b : bounds) {
     DateRange q;
@@ -87,10 +89,10 @@ std::vector<Case> Cases() {
     }
   }
   cases.push_back({"发布日期=2000.01,2000.02.29,2001", "2,3,5,8,9,10"});
-  cases.push_back({"发布日期=2000,2000.02", "2,3,4,5,6,7,14"});
+  cases.push_back({"发布日期=2000,2000.02", "2,3,4,5,6,7,14,15,16"});
   cases.push_back({"发布日期>2000.01.31 and 发布日期<2000.03.01", "4,5,14"});
   cases.push_back({"发布日期>=2000.02.01 and 发布日期<2000.02.01", ""});
-  cases.push_back({"发布日期>=2000.02 and 发布日期!=2000.02.15", "4,5,6,7,8,9,10,11,13"});
+  cases.push_back({"发布日期>=2000.02 and 发布日期!=2000.02.15", "4,5,6,7,8,9,10,11,13,15,16"});
   cases.push_back({"(发布日期>=2001 or 发布日期<2000) and 发布日期<=2001.06.30", "1,8,9,10"});
   cases.push_back({"not 发布日期>=2000.01.02", "1,2,12"});
   return cases;
@@ -119,12 +121,12 @@ TEST_F(DateRangeTest, RecordsWrittenWithoutTheTermsAreComparedByValue) {
       std::vector<std::string> dated;
       for (auto t = doc.termlist_begin(); t != doc.termlist_end(); ++t) {
         std::string term = *t;
-        if (term.size() > 1 && (term[1] == 'y' || term[1] == 'm')) dated.push_back(term);
+        if (term.size() > 1 && (term[1] == 'y' || term[1] == 'q' || term[1] == 'm')) dated.push_back(term);
       }
       for (const std::string& term : dated) doc.remove_term(term);
       index.replace_document(*it, doc);
     }
-    index.set_metadata("date_terms_from", "");
+    index.set_metadata("date_periods_from", "");
     index.commit();
   }
   for (const Case& c : Cases()) EXPECT_EQ(Ids(db_, c.expression), c.ids) << c.expression;
