@@ -419,7 +419,11 @@ DocList Evaluator::Candidates(int column, const Pattern& pattern, const DocList*
     double reading = std::min(static_cast<double>(ordered[i].first) * kPostingCost,
                               static_cast<double>(docs.size()) * kSkipCost);
     if (spared < reading) continue;
+    std::size_t before = docs.size();
     docs = TermDocs(ordered[i].second, &docs, nullptr);
+    // A term that spared almost nothing says the pairs go together (as those of one word
+    // do): the commoner ones left would spare no more.
+    if (docs.size() * 100 > before * 99) break;
   }
   return docs;
 }
