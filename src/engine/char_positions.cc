@@ -34,16 +34,17 @@ CharList Find(std::string_view positions, std::uint16_t code) {
   std::uint32_t d = Load<std::uint32_t>(positions.data());
   std::size_t codes_at = 4, ends_at = 4 + 2ull * d, offsets_at = ends_at + 4ull * d;
   if (offsets_at > positions.size()) return list;
+  auto code_at = [&](std::size_t i) { return Load<std::uint16_t>(positions.data() + codes_at + 2 * i); };
   std::size_t lo = 0, hi = d;
   while (lo < hi) {
     std::size_t mid = (lo + hi) / 2;
-    if (Load<std::uint16_t>(positions.data() + codes_at + 2 * mid) < code) {
+    if (code_at(mid) < code) {
       lo = mid + 1;
     } else {
       hi = mid;
     }
   }
-  if (lo == d || Load<std::uint16_t>(positions.data() + codes_at + 2 * lo) != code) return list;
+  if (lo == d || code_at(lo) != code) return list;
   std::uint32_t start = lo == 0 ? 0 : Load<std::uint32_t>(positions.data() + ends_at + 4 * (lo - 1));
   std::uint32_t stop = Load<std::uint32_t>(positions.data() + ends_at + 4 * lo);
   if (offsets_at + stop > positions.size() || start > stop) return list;
@@ -128,23 +129,30 @@ bool PositionsCanCount(std::string_view keyword) {
 }
 
 std::size_t CountWithPositions(std::string_view text, std::string_view positions, std::string_view keyword,
-                               std::size_t limit) {
-  // The keyword's characters with their byte offsets within it; the one with the
-  // shortest list (by its encoded size) is walked.
+                               std::size_t limit, std::size_t walk) {
+  // The character walked: the one at `walk`, else the one of the keyword with the
+  // shortest list here (by its encoded size).
   CharList best, first;
-  std::size_t best_size = ~std::size_t{0}, best_at = 0;
-  for (std::size_t i = 0; i < keyword.size();) {
-    std::size_t n = text::CharLength(keyword, i);
-    CharList list = Find(positions, static_cast<std::uint16_t>(CodeAt(keyword, i, n)));
-    if (!list.found) return 0;
-    if (i == 0) first = list;
-    std::size_t size = static_cast<std::size_t>(list.end - list.begin);
-    if (size < best_size) {
-      best = list;
-      best_size = size;
-      best_at = i;
+  std::size_t best_at = 0;
+  if (walk < keyword.size()) {
+    best = Find(positions, static_cast<std::uint16_t>(CodeAt(keyword, walk, text::CharLength(keyword, walk))));
+    if (!best.found) return 0;
+    best_at = walk;
+  } else {
+    std::size_t best_size = ~std::size_t{0};
+    for (std::size_t i = 0; i < keyword.size();) {
+      std::size_t n = text::CharLength(keyword, i);
+      CharList list = Find(positions, static_cast<std::uint16_t>(CodeAt(keyword, i, n)));
+      if (!list.found) return 0;
+      if (i == 0) first = list;
+      std::size_t size = static_cast<std::size_t>(list.end - list.begin);
+      if (size < best_size) {
+        best = list;
+        best_size = size;
+        best_at = i;
+      }
+      i += n;
     }
-    i += n;
   }
   // Text matching a prefix made only of lead-range bytes can only start where a
   // character starts: walking back from the walked character's start, whose first byte
@@ -153,6 +161,10 @@ std::size_t CountWithPositions(std::string_view text, std::string_view positions
   bool check_start = best_at > 0 && !text::IsTrailByte(static_cast<unsigned char>(keyword[best_at]));
   for (std::size_t i = 0; i < best_at; ++i) {
     check_start |= !text::IsLeadByte(static_cast<unsigned char>(keyword[i]));
+  }
+  if (check_start && !first.found) {
+    first = Find(positions, static_cast<std::uint16_t>(CodeAt(keyword, 0, text::CharLength(keyword, 0))));
+    if (!first.found) return 0;
   }
   std::size_t count = 0;
   const unsigned char* p = best.begin;

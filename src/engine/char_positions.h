@@ -18,9 +18,12 @@ namespace lawsearch::engine {
 std::string BuildCharPositions(std::string_view text);
 
 // Occurrences of `keyword` (whole characters, no ASCII letters) in `text` whose
-// positions are `positions`, counted at every start, at most `limit`.
+// positions are `positions`, counted at every start, at most `limit`. The occurrences of
+// one character of the keyword are walked and the text compared there: the one at byte
+// `walk` of the keyword (one rare in the table: a single lookup per text), or, when
+// `walk` is past its end, the one with the fewest occurrences in this text.
 std::size_t CountWithPositions(std::string_view text, std::string_view positions, std::string_view keyword,
-                               std::size_t limit);
+                               std::size_t limit, std::size_t walk = std::string_view::npos);
 
 // True when `keyword` can be counted through positions (no ASCII letters, which match
 // without regard to case).

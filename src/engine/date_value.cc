@@ -83,6 +83,15 @@ bool ParseDate(std::string_view text, DateRange* range) {
   return true;
 }
 
+DateRange MonthOf(std::uint32_t yyyymmdd) {
+  std::uint32_t month = yyyymmdd / 100;
+  int m = static_cast<int>(month % 100);
+  DateRange r;
+  r.first = month * 100 + 1;
+  r.last = month * 100 + (m >= 1 && m <= 12 ? DaysIn(static_cast<int>(month / 100), m) : 31);
+  return r;
+}
+
 std::string NormaliseDate(std::string_view text) {
   DateRange r;
   if (!ParseDate(text, &r) || r.first != r.last) return std::string(text);

@@ -16,6 +16,8 @@ struct DateRange {
 
 // False when `text` is no date.
 bool ParseDate(std::string_view text, DateRange* range);
+// The month holding the date `yyyymmdd`: its first and last days.
+DateRange MonthOf(std::uint32_t yyyymmdd);
 // The stored form yyyy.mm.dd of a full date; `text` unchanged when it is no full date.
 std::string NormaliseDate(std::string_view text);
 

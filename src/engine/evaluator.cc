@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/char_positions.h"
+#include "engine/date_terms.h"
 #include "engine/date_value.h"
 #include "engine/terms.h"
 #include "text/ascii_case.h"
@@ -32,8 +33,13 @@ struct CompiledNode {
   std::vector<std::string> numbers;  // kNumberEq: canonical numbers
   double bound = 0;                  // kNumberCompare
   std::string literal;               // kCharCompare (folded)
-  std::vector<DateRange> dates;      // kDateRange
-  DateRange date;                    // kDateCompare
+  std::vector<DateRange> dates;      // kDateRange; kDateCompare: the one value compared
+  // Dates: the condition as ranges of yyyymmdd (a comparison as one open range), and,
+  // when the index holds the date terms, the terms covering them and their records.
+  std::vector<DateRange> spans;
+  bool by_terms = false;
+  std::vector<DateTermPart> date_terms;
+  double selects = 0;
   // Filled by evaluation: the records matching the condition itself (before negation)
   // among those examined, with keyword counts for text conditions.
   DocList matched;
@@ -112,6 +118,50 @@ std::string DecidingTerm(int column, const Pattern& pattern) {
 
 constexpr std::size_t kUnknownFrequency = ~std::size_t{0};
 
+constexpr std::uint32_t kLastDate = 99991231;
+
+// The dates a comparison with `date` accepts, as one range (empty when first > last).
+DateRange ComparedSpan(CompareOp op, const DateRange& date) {
+  switch (op) {
+    case CompareOp::kLt: return {1, date.first - 1};
+    case CompareOp::kLe: return {1, date.last};
+    case CompareOp::kGt: return {date.last + 1, kLastDate};
+    default: return {date.first, kLastDate};
+  }
+}
+
+bool InSpans(std::uint32_t value, const std::vector<DateRange>& spans) {
+  if (!value) return false;
+  for (const DateRange& r : spans) {
+    if (value >= r.first && value <= r.last) return true;
+  }
+  return false;
+}
+
+// Joins the date comparisons of one column under an 'and' into one range: the records
+// between two bounds are then read as one range, not as two halves of the table.
+void JoinDateComparisons(CompiledNode& node) {
+  using Mode = CompiledNode::Mode;
+  for (auto& c : node.children) JoinDateComparisons(*c);
+  if (node.mode != Mode::kAnd) return;
+  std::vector<std::unique_ptr<CompiledNode>> kept;
+  for (auto& c : node.children) {
+    if (c->mode == Mode::kDateCompare && !c->negate) {
+      auto same = std::find_if(kept.begin(), kept.end(), [&](const std::unique_ptr<CompiledNode>& k) {
+        return k->mode == Mode::kDateCompare && !k->negate && k->column == c->column;
+      });
+      if (same != kept.end()) {
+        DateRange& span = (*same)->spans[0];
+        span.first = std::max(span.first, c->spans[0].first);
+        span.last = std::min(span.last, c->spans[0].last);
+        continue;
+      }
+    }
+    kept.push_back(std::move(c));
+  }
+  node.children = std::move(kept);
+}
+
 // Names a long-text keyword of `column` for the snapshot's record counts.
 std::string FrequencyKey(int column, const Pattern& pattern) {
   std::string key(1, static_cast<char>(column));
@@ -152,7 +202,11 @@ bool Evaluator::Compile(const ExprNode& root, std::string_view text, std::string
   error->clear();
   missing->clear();
   root_ = CompileNode(root, true, text, error, missing);
-  if (root_) MarkScored(*root_, false);
+  if (root_) {
+    MarkScored(*root_, false);
+    JoinDateComparisons(*root_);
+    PlanDates(*root_);
+  }
   return root_ != nullptr || !missing->empty();
 }
 
@@ -273,9 +327,9 @@ std::unique_ptr<CompiledNode> Evaluator::CompileNode(const ExprNode& node, bool 
     DateRange r;
     if (!ParseDate(p.literal, &r)) return fail("列 " + out->column_name + " 的值不是日期: " + p.literal);
     out->dates.push_back(r);
-    out->date = r;
   }
   out->mode = compare ? Mode::kDateCompare : Mode::kDateRange;
+  out->spans = compare ? std::vector<DateRange>{ComparedSpan(out->op, out->dates[0])} : out->dates;
   return out;
 }
 
@@ -326,8 +380,14 @@ DocList Evaluator::TermDocs(const std::string& term, const DocList* within, std:
   return out;
 }
 
-// The records holding every character pair (or single character) of the pattern's
-// pieces. *exact_term is set when the one term decides the match by itself.
+// Relative costs of confirming one record against its text, of reading one posting in
+// sequence and of skipping to one record's posting.
+constexpr double kConfirmCost = 50, kPostingCost = 1, kSkipCost = 5;
+
+// The records that may hold the pattern, for confirmation against their text: those
+// holding its character pairs (or single characters), rarest first, but for pairs held by
+// so many records that they would spare little. *exact_term is set when the one term
+// decides the match by itself.
 DocList Evaluator::Candidates(int column, const Pattern& pattern, const DocList* within, bool* exact_term,
                               std::string* exact) const {
   std::vector<std::string> terms;
@@ -349,16 +409,53 @@ DocList Evaluator::Candidates(int column, const Pattern& pattern, const DocList*
   std::sort(ordered.begin(), ordered.end());
   if (ordered[0].first == 0) return {};
   DocList docs = TermDocs(ordered[0].second, within, nullptr);
-  for (std::size_t i = 1; i < ordered.size() && !docs.empty(); ++i) docs = TermDocs(ordered[i].second, &docs, nullptr);
+  // Every candidate is confirmed against the text, so a term held by nearly every record
+  // is left out when reading its postings would cost more than the confirmations it
+  // could spare (counted as if the terms were independent).
+  const double records = static_cast<double>(snapshot_.size()) + 1;
+  for (std::size_t i = 1; i < ordered.size() && !docs.empty(); ++i) {
+    double share = std::min(1.0, ordered[i].first / records);
+    double spared = static_cast<double>(docs.size()) * (1 - share) * kConfirmCost;
+    double reading = std::min(static_cast<double>(ordered[i].first) * kPostingCost,
+                              static_cast<double>(docs.size()) * kSkipCost);
+    if (spared < reading) continue;
+    std::size_t before = docs.size();
+    docs = TermDocs(ordered[i].second, &docs, nullptr);
+    // A term that spared almost nothing says the pairs go together (as those of one word
+    // do): the commoner ones left would spare no more.
+    if (docs.size() * 100 > before * 99) break;
+  }
   return docs;
 }
 
+// The byte in `keyword` of its character with the fewest occurrences in the column.
+std::size_t Evaluator::RarestChar(int column, std::string_view keyword) const {
+  std::size_t best_at = 0, at = 0;
+  Xapian::termcount best = std::numeric_limits<Xapian::termcount>::max();
+  for (std::string_view ch : SplitChars(keyword)) {
+    Xapian::termcount occurrences = db_.get_collection_freq(CharTerm(column, ch));
+    if (occurrences < best) {
+      best = occurrences;
+      best_at = at;
+    }
+    at += ch.size();
+  }
+  return best_at;
+}
+
 std::size_t Evaluator::CountInText(int column, const Pattern& pattern, Xapian::docid docid, std::size_t limit) const {
-  std::string_view text = snapshot_.Field(docid, column);
-  bool by_positions = pattern.pieces.size() == 1 && PositionsCanCount(pattern.pieces[0]);
-  std::string_view positions = by_positions ? snapshot_.Positions(docid, column) : std::string_view();
-  return positions.empty() ? CountOccurrences(pattern, text, true, limit)
-                           : CountWithPositions(text, positions, pattern.pieces[0], limit);
+  // How the pattern is counted, worked out once for the run of records it is counted in.
+  if (probe_.pattern != &pattern || probe_.column != column) {
+    probe_.pattern = &pattern;
+    probe_.column = column;
+    probe_.by_positions = pattern.pieces.size() == 1 && PositionsCanCount(pattern.pieces[0]);
+    probe_.walk = probe_.by_positions ? RarestChar(column, pattern.pieces[0]) : 0;
+  }
+  RecordView record = snapshot_.Record(docid);
+  std::string_view text = record.Field(column);
+  std::string_view positions = probe_.by_positions ? snapshot_.Positions(record, column) : std::string_view();
+  if (positions.empty()) return CountOccurrences(pattern, text, true, limit);
+  return CountWithPositions(text, positions, pattern.pieces[0], limit, probe_.walk);
 }
 
 DocList Evaluator::EvalText(CompiledNode& node, const DocList* within) {
@@ -429,6 +526,53 @@ DocList Evaluator::EvalText(CompiledNode& node, const DocList* within) {
   return docs;
 }
 
+void Evaluator::PlanDates(CompiledNode& node) {
+  using Mode = CompiledNode::Mode;
+  for (auto& c : node.children) PlanDates(*c);
+  if (node.mode != Mode::kDateRange && node.mode != Mode::kDateCompare) return;
+  if (date_terms_ < 0) date_terms_ = DateTermsCover(db_) ? 1 : 0;
+  if (!date_terms_) return;
+  node.by_terms = true;
+  node.date_terms = DateRangeTerms(db_, node.column, node.spans);
+  node.selects = 0;
+  for (const DateTermPart& part : node.date_terms) node.selects += part.records;
+}
+
+// The records of a date condition read from its year, quarter and month terms; those of a term
+// the condition covers only in part are checked against their date.
+DocList Evaluator::DateTermDocs(const CompiledNode& node, const DocList* within) const {
+  // Each record holds one term of each period: the parts never share a record, and
+  // their lists (each ascending) are merged pairwise.
+  std::vector<DocList> lists;
+  for (const DateTermPart& part : node.date_terms) {
+    DocList found = TermDocs(part.term, nullptr, nullptr);
+    if (!part.whole) {
+      std::size_t kept = 0;
+      for (Xapian::docid d : found) {
+        DateRange r;
+        if (ParseDate(snapshot_.Field(d, node.column), &r) && InSpans(r.first, node.spans)) found[kept++] = d;
+      }
+      found.resize(kept);
+    }
+    if (!found.empty()) lists.push_back(std::move(found));
+  }
+  while (lists.size() > 1) {
+    std::vector<DocList> merged;
+    for (std::size_t i = 0; i + 1 < lists.size(); i += 2) {
+      DocList both(lists[i].size() + lists[i + 1].size());
+      std::merge(lists[i].begin(), lists[i].end(), lists[i + 1].begin(), lists[i + 1].end(), both.begin());
+      merged.push_back(std::move(both));
+    }
+    if (lists.size() % 2) merged.push_back(std::move(lists.back()));
+    lists.swap(merged);
+  }
+  DocList docs = lists.empty() ? DocList() : std::move(lists[0]);
+  if (!within) return docs;
+  DocList out;
+  std::set_intersection(docs.begin(), docs.end(), within->begin(), within->end(), std::back_inserter(out));
+  return out;
+}
+
 DocList Evaluator::EvalChar(CompiledNode& node, const DocList* within) {
   DocList docs;
   for (const Pattern& p : node.patterns) {
@@ -497,30 +641,12 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
         }
       });
     }
-    case Mode::kDateRange: {
-      const std::vector<std::uint32_t>& values = snapshot_.Dates(c);
-      return Scan(within, [&](Xapian::docid d) {
-        std::uint32_t v = values[d];
-        if (!v) return false;
-        for (const DateRange& r : node.dates) {
-          if (v >= r.first && v <= r.last) return true;
-        }
-        return false;
-      });
-    }
+    case Mode::kDateRange:
     case Mode::kDateCompare: {
+      // From the index unless the records examined are few against those the range holds.
+      if (node.by_terms && !(within && within->size() * 8 < node.selects)) return DateTermDocs(node, within);
       const std::vector<std::uint32_t>& values = snapshot_.Dates(c);
-      DateRange r = node.date;
-      return Scan(within, [&](Xapian::docid d) {
-        std::uint32_t v = values[d];
-        if (!v) return false;
-        switch (node.op) {
-          case CompareOp::kLt: return v < r.first;
-          case CompareOp::kLe: return v <= r.last;
-          case CompareOp::kGt: return v > r.last;
-          default: return v >= r.first;
-        }
-      });
+      return Scan(within, [&](Xapian::docid d) { return InSpans(values[d], node.spans); });
     }
     case Mode::kStoredPattern:
       return Scan(within, [&](Xapian::docid d) {
@@ -578,6 +704,9 @@ double Evaluator::Estimate(const CompiledNode& node) const {
     }
     case Mode::kNumberEq:
       return node.negate ? n * 3 : 1;
+    case Mode::kDateRange:
+    case Mode::kDateCompare:
+      return node.negate || !node.by_terms ? n * 5 : node.selects + 1;
     default:
       return n * 5;
   }

@@ -5,7 +5,8 @@
 // character term; its within-record frequency is the count). Longer keywords, keywords
 // with '%' inside and short-text patterns take their candidates from the index (every
 // record holding all the keyword's pairs) and are confirmed against the stored text.
-// Numbers and dates are compared on values read once per snapshot.
+// Numbers are compared on values read once per snapshot; dates too, or read from the
+// index's year, quarter and month terms where it holds them.
 #pragma once
 
 #include <cstdint>
@@ -65,10 +66,14 @@ class Evaluator {
   DocList EvalCondition(CompiledNode& node, const DocList* within);
   DocList EvalText(CompiledNode& node, const DocList* within);
   DocList EvalChar(CompiledNode& node, const DocList* within);
+  // Date conditions: whether the index's terms can answer them, and which.
+  void PlanDates(CompiledNode& node);
+  DocList DateTermDocs(const CompiledNode& node, const DocList* within) const;
   DocList Scan(const DocList* within, const std::function<bool(Xapian::docid)>& keep) const;
   DocList TermDocs(const std::string& term, const DocList* within, std::vector<std::uint32_t>* wdf) const;
   DocList Candidates(int column, const Pattern& pattern, const DocList* within, bool* exact_term,
                      std::string* exact) const;
+  std::size_t RarestChar(int column, std::string_view keyword) const;
   std::size_t CountInText(int column, const Pattern& pattern, Xapian::docid docid, std::size_t limit) const;
   std::vector<std::uint32_t> KeywordCounts(const CompiledNode& leaf, std::size_t k, const DocList& docs) const;
   std::size_t KeywordFrequency(const CompiledNode& leaf, std::size_t k) const;
@@ -84,6 +89,15 @@ class Evaluator {
   bool score_;
   std::unique_ptr<CompiledNode> root_;
   mutable std::map<std::string, Xapian::doccount> term_freqs_;
+  int date_terms_ = -1;  // the index holds every record's date terms: 1, 0, or not yet asked
+  // The pattern CountInText counted last: by the positions of which character.
+  struct TextProbe {
+    const Pattern* pattern = nullptr;
+    int column = -1;
+    bool by_positions = false;
+    std::size_t walk = 0;
+  };
+  mutable TextProbe probe_;
 };
 
 // Keyword hits of `keywords` in one field value (`column` of the record).

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/char_positions.h"
+#include "engine/date_terms.h"
 #include "engine/date_value.h"
 #include "engine/error_texts.h"
 #include "engine/files.h"
@@ -91,13 +92,16 @@ RecordView TableSnapshot::Record(Xapian::docid docid) const {
 }
 
 std::string_view TableSnapshot::Positions(Xapian::docid docid, int column) const {
+  return Positions(Record(docid), column);
+}
+
+std::string_view TableSnapshot::Positions(const RecordView& record, int column) const {
   if (column < 0 || static_cast<std::size_t>(column) >= schema.columns.size() ||
       schema.columns[column].type != ColumnType::kText) {
     return {};
   }
   std::uint32_t extra = static_cast<std::uint32_t>(schema.columns.size());
   for (int c = 0; c < column; ++c) extra += schema.columns[c].type == ColumnType::kText;
-  RecordView record = Record(docid);
   return extra < record.field_count() ? record.Field(extra) : std::string_view();
 }
 
@@ -430,6 +434,7 @@ int Table::Write(const std::function<bool(WriteSession&, std::string*)>& body, i
       return -1;
     }
     db->begin_transaction(true);
+    MarkDateTerms(*db);
     TableWriteSession session(*this, *db, base, fd, committed);
     bool ok = body(session, error) && session.Flush(error);
     if (ok && ::fsync(fd) != 0) {

@@ -47,6 +47,8 @@ class TableSnapshot {
 
   // Where the characters of long-text `column` stand (empty for records stored without).
   std::string_view Positions(Xapian::docid docid, int column) const;
+  // The same of a record already read.
+  std::string_view Positions(const RecordView& record, int column) const;
   // Per docid: the column's value as a number (NaN when empty or no number).
   const std::vector<double>& Numbers(int column) const;
   // Per docid: the column's date as yyyymmdd (0 when empty or no date).

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
+#include "engine/date_value.h"
 #include "engine/table.h"
 #include "text/ascii_case.h"
 #include "text/gbk.h"
@@ -62,6 +64,25 @@ std::string ExactTerm(int column, std::string_view folded_value) {
 
 std::string KeyTerm(std::string_view key) { return "\xFF" + std::string(key); }
 
+std::string DateYearTerm(int column, std::uint32_t yyyymmdd) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%04u", yyyymmdd / 10000 % 10000);
+  return std::string{ColumnByte(column), 'y'} + digits;
+}
+
+std::string DateQuarterTerm(int column, std::uint32_t yyyymmdd) {
+  char digits[8];
+  std::uint32_t month = yyyymmdd / 100 % 100;
+  std::snprintf(digits, sizeof digits, "%04u%u", yyyymmdd / 10000 % 10000, month ? (month + 2) / 3 : 0);
+  return std::string{ColumnByte(column), 'q'} + digits;
+}
+
+std::string DateMonthTerm(int column, std::uint32_t yyyymmdd) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%06u", yyyymmdd / 100 % 1000000);
+  return std::string{ColumnByte(column), 'm'} + digits;
+}
+
 std::string CanonicalNumber(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -78,7 +99,16 @@ void IndexValue(int column, ColumnType type, std::string_view value, Xapian::Doc
     if (!number.empty() && number.size() <= kMaxExactBytes) doc->add_boolean_term(ExactTerm(column, number));
     return;
   }
-  if (type == ColumnType::kDate) return;
+  if (type == ColumnType::kDate) {
+    // By year, quarter and month, so that a date range reads the records it selects.
+    DateRange range;
+    if (ParseDate(value, &range)) {
+      doc->add_boolean_term(DateYearTerm(column, range.first));
+      doc->add_boolean_term(DateQuarterTerm(column, range.first));
+      doc->add_boolean_term(DateMonthTerm(column, range.first));
+    }
+    return;
+  }
   if (type == ColumnType::kChar && !value.empty() && value.size() <= kMaxExactBytes) {
     doc->add_boolean_term(ExactTerm(column, text::FoldCase(value)));
   }
