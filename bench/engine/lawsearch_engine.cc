@@ -12,6 +12,7 @@
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
 #include "engine/schema.h"
+#include "usage.h"
 
 namespace lawsearch::bench {
 namespace {
@@ -43,6 +44,7 @@ class LawsearchEngine : public BenchEngine {
   std::string Name() const override { return "ours"; }
   bool Import(const Corpus& corpus, std::string* error) override;
   double ImportSeconds() const override { return import_seconds_; }
+  double ImportCpuSeconds() const override { return import_cpu_seconds_; }
   std::string ImportNote() const override { return note_; }
   QueryResult Run(const Query& query) override;
 
@@ -54,6 +56,7 @@ class LawsearchEngine : public BenchEngine {
   std::unique_ptr<engine::Engine> engine_;
   Handle connection_ = 0;
   double import_seconds_ = -1;
+  double import_cpu_seconds_ = -1;
   std::string note_;
 };
 
@@ -68,15 +71,17 @@ bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
     std::ofstream out(data_file, std::ios::binary);
     std::string chunk;
     for (size_t n = 0; n < corpus.size(); ++n) {
+      if (!corpus.holds(n)) continue;
       const Document& d = corpus.gbk[corpus.base(n)];
       engine::DataRecord record = {{kKey, std::to_string(n + 1)}, {kTitle, d.title}, {kText, d.text},
                                    {kLevel, d.level}, {kDate, d.date}};
       engine::WriteDataRecord(record, &chunk);
-      if (chunk.size() > (8u << 20) || n + 1 == corpus.size()) {
+      if (chunk.size() > (8u << 20)) {
         out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         chunk.clear();
       }
     }
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     if (!out.good()) {
       *error = "cannot write " + data_file;
       return false;
@@ -98,15 +103,17 @@ bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
     return false;
   }
   double import_start = Seconds();
+  double cpu_start = ProcessCpuSeconds();
   engine::ResultInfo info;
   int loaded = engine_->ImportFile(connection_, &info, kTable, data_file);
   import_seconds_ = Seconds() - import_start;
+  import_cpu_seconds_ = ProcessCpuSeconds() - cpu_start;
   if (loaded < 0) {
     *error = "ours: ImportFile failed: " + LastError();
     return false;
   }
-  if (static_cast<size_t>(loaded) != corpus.size()) {
-    *error = "ours: ImportFile loaded " + std::to_string(loaded) + " records of " + std::to_string(corpus.size());
+  if (static_cast<size_t>(loaded) != corpus.held()) {
+    *error = "ours: ImportFile loaded " + std::to_string(loaded) + " records of " + std::to_string(corpus.held());
     return false;
   }
   char note[160];
