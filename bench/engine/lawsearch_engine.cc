@@ -50,7 +50,6 @@ class LawsearchEngine : public BenchEngine {
 
  private:
   std::string LastError() { return GbkToUtf8(engine_->EngineErrorText(1024)); }
-  std::string Expression(const Query& q) const;
 
   std::string dir_;
   std::unique_ptr<engine::Engine> engine_;
@@ -62,7 +61,7 @@ class LawsearchEngine : public BenchEngine {
 
 bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
   double start = Seconds();
-  std::string engine_dir = dir_ + "/engine";
+  std::string engine_dir = LawsearchEngineDirectory(dir_);
   std::string data_file = dir_ + "/laws.txt";
   fs::remove_all(dir_);
   fs::create_directories(dir_);
@@ -125,7 +124,9 @@ bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
 
 // The expression in the engine's language: conditions joined by "and", the full-text
 // keywords last as one keyword expression of the column named there.
-std::string LawsearchEngine::Expression(const Query& q) const {
+}  // namespace
+
+std::string LawsearchExpression(const Query& q) {
   std::string e;
   auto cond = [&](const std::string& c) { e += (e.empty() ? "" : " and ") + c; };
   for (const auto& w : q.title_all) cond(std::string(kTitle) + "=%" + Utf8ToGbk(w, nullptr) + "%");
@@ -141,9 +142,21 @@ std::string LawsearchEngine::Expression(const Query& q) const {
   return e;
 }
 
+std::string LawsearchSort(const Query& q) {
+  return q.work == Work::kTopByDate ? "-" + std::string(kDate) : q.work == Work::kTopByRelevance ? "RELEVANCE" : "";
+}
+
+std::string LawsearchEngineDirectory(const std::string& dir) { return dir + "/engine"; }
+const char* LawsearchAccess() { return kAccess; }
+const char* LawsearchTable() { return kTable; }
+const char* LawsearchKeyColumn() { return kKey; }
+const char* LawsearchDateColumn() { return kDate; }
+
+namespace {
+
 QueryResult LawsearchEngine::Run(const Query& q) {
   QueryResult r;
-  std::string expression = Expression(q);
+  std::string expression = LawsearchExpression(q);
   if (q.work == Work::kCount) {
     int count = 0;
     Handle result = engine_->SearchCounted(connection_, &count, kTable, expression);
@@ -155,9 +168,7 @@ QueryResult LawsearchEngine::Run(const Query& q) {
     engine_->FreeResult(result);
     return r;
   }
-  std::string sort = q.work == Work::kTopByDate ? "-" + std::string(kDate)
-                     : q.work == Work::kTopByRelevance ? "RELEVANCE"
-                                                        : "";
+  std::string sort = LawsearchSort(q);
   engine::ResultInfo info;
   Handle result = engine_->Search(connection_, &info, kTable, expression, sort);
   if (result == 0) {

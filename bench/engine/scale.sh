@@ -171,24 +171,35 @@ BEGIN {
 
   # Write probes: lines "name ms"; each as ms and as a ratio to the first size.
   have = 0
+  npr = 0
   for (ci = 1; ci <= nc; ci++) for (r = 1; r <= repeats; r++) {
     file = out "/probe-" cs[ci] "-" r ".txt"
     while ((getline line < file) > 0) {
-      if (split(line, f, " ") == 2 && f[2] ~ /^[0-9.eE+-]+$/) { add("p " cs[ci] " " f[1], f[2]); probes[f[1]] = 1; have = 1 }
+      if (split(line, f, " ") == 2 && f[2] ~ /^[0-9.eE+-]+$/) {
+        add("p " cs[ci] " " f[1], f[2]); have = 1
+        if (!(f[1] in probes)) { probes[f[1]] = 1; prs[++npr] = f[1] }
+      }
     }
     close(file)
   }
   if (have) {
-    printf "\nwrite probes (ms at %sx records; ratio at N copies / at %sx)\n%-28s %10s", cs[1], cs[1], "probe", cs[1] "x ms"
+    printf "\nwrite probes: ms (MB for *_mb_*) at %sx records, at N copies / at %sx, and at each size / the warm\nsearch of that size (search_warm)\n%-34s %10s", cs[1], cs[1], "probe", cs[1] "x"
     for (ci = 2; ci <= nc; ci++) printf " %10s", cs[ci] "x/" cs[1] "x"
+    for (ci = 1; ci <= nc; ci++) printf " %10s", "/warm " cs[ci] "x"
     printf "\n"
-    for (p in probes) {
+    for (pi = 1; pi <= npr; pi++) {
+      p = prs[pi]
       base = "p " cs[1] " " p
       b = (base in val) ? median(val[base]) : -1
-      printf "%-28s %10.3f", p, b
+      printf "%-34s %10.3f", p, b
       for (ci = 2; ci <= nc; ci++) {
         k = "p " cs[ci] " " p
         printf " %10s", (k in val && b > 0) ? sprintf("%.1f", median(val[k]) / b) : "-"
+      }
+      for (ci = 1; ci <= nc; ci++) {
+        k = "p " cs[ci] " " p
+        w = "p " cs[ci] " search_warm"
+        printf " %10s", (k in val && w in val && median(val[w]) > 0 && p !~ /_mb_/) ? sprintf("%.1f", median(val[k]) / median(val[w])) : "-"
       }
       printf "\n"
     }
