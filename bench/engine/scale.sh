@@ -3,8 +3,10 @@
 # run at a time) on 1, 10 and 30 copies of the corpus, then the write probes when they are
 # built, and prints every figure as a ratio: ours / fastest peer per size, and each
 # engine's time at N copies / its time at one copy per query.
-#   bench/engine/scale.sh [--copies "1 10 30"] [--repeats N] [--out DIR] [engine_bench options]
+#   bench/engine/scale.sh [--copies "1 10 30"] [--repeats N] [--out DIR] [--report-only]
+#                         [engine_bench options]
 # Figures of repeated runs are medians, with the spread (lowest-highest) of the ratios.
+# --report-only prints the ratios of the figures already in --out, running nothing.
 # LAWSEARCH_BENCH_CORES picks the cores, as for run.sh.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,49 +15,57 @@ build="$root/build-bench"
 copies="1 10 30"
 repeats=1
 out=""
+report_only=0
 pass=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --copies) copies="$2"; shift 2 ;;
     --repeats) repeats="$2"; shift 2 ;;
     --out) out="$2"; shift 2 ;;
+    --report-only) report_only=1; shift ;;
     *) pass+=("$1"); shift ;;
   esac
 done
+if [ "$report_only" -eq 1 ] && [ -z "$out" ]; then
+  echo "--report-only needs --out DIR" >&2
+  exit 2
+fi
 if [ -z "$out" ]; then
   out="$(mktemp -d /tmp/lawsearch-engine-scale.XXXXXX)"
 fi
 mkdir -p "$out"
 echo "figures and logs in $out"
-df -h /tmp | tail -1 | awk '{print "free space under /tmp before the runs: " $4}'
+if [ "$report_only" -eq 0 ]; then
+  df -h /tmp | tail -1 | awk '{print "free space under /tmp before the runs: " $4}'
 
-for c in $copies; do
-  for r in $(seq 1 "$repeats"); do
-    echo "== $c copies, run $r of $repeats"
-    status=0
-    "$here/run.sh" --copies "$c" --figures "$out/figures-$c-$r.txt" ${pass[@]+"${pass[@]}"} \
-      >"$out/run-$c-$r.log" 2>&1 || status=$?
-    grep -E "^(import|MISMATCH|all engines|SOME|peak resident|corpus:)" "$out/run-$c-$r.log" || true
-    if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
-      echo "engine_bench failed ($status); see $out/run-$c-$r.log"
-      exit 1
-    fi
-  done
-done
-
-# The write probes: each size's record count, probed on its own.
-probe="$build/bench/engine/engine_write_probe"
-if ninja -C "$build" -t query engine_write_probe >/dev/null 2>&1 && ninja -C "$build" engine_write_probe >/dev/null; then
-  cores="${LAWSEARCH_BENCH_CORES:-0,1}"
   for c in $copies; do
-    records=$(awk '$1 == "records" {print $2; exit}' "$out/figures-$c-1.txt")
     for r in $(seq 1 "$repeats"); do
-      taskset -c "$cores" "$probe" --records "$records" >"$out/probe-$c-$r.txt" 2>"$out/probe-$c-$r.log" ||
-        echo "write probe failed at $records records; see $out/probe-$c-$r.log"
+      echo "== $c copies, run $r of $repeats"
+      status=0
+      "$here/run.sh" --copies "$c" --figures "$out/figures-$c-$r.txt" ${pass[@]+"${pass[@]}"} \
+        >"$out/run-$c-$r.log" 2>&1 || status=$?
+      grep -E "^(import|MISMATCH|all engines|SOME|peak resident|corpus:)" "$out/run-$c-$r.log" || true
+      if [ "$status" -ne 0 ] && [ "$status" -ne 3 ]; then
+        echo "engine_bench failed ($status); see $out/run-$c-$r.log"
+        exit 1
+      fi
     done
   done
-else
-  echo "(no engine_write_probe target in $build: write probes skipped)"
+
+  # The write probes: each size's record count, probed on its own.
+  probe="$build/bench/engine/engine_write_probe"
+  if ninja -C "$build" -t query engine_write_probe >/dev/null 2>&1 && ninja -C "$build" engine_write_probe >/dev/null; then
+    cores="${LAWSEARCH_BENCH_CORES:-0,1}"
+    for c in $copies; do
+      records=$(awk '$1 == "records" {print $2; exit}' "$out/figures-$c-1.txt")
+      for r in $(seq 1 "$repeats"); do
+        taskset -c "$cores" "$probe" --records "$records" >"$out/probe-$c-$r.txt" 2>"$out/probe-$c-$r.log" ||
+          echo "write probe failed at $records records; see $out/probe-$c-$r.log"
+      done
+    done
+  else
+    echo "(no engine_write_probe target in $build: write probes skipped)"
+  fi
 fi
 
 awk -v copies="$copies" -v repeats="$repeats" -v out="$out" '
