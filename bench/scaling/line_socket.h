@@ -12,7 +12,10 @@ class LineSocket {
   ~LineSocket();
   LineSocket(const LineSocket&) = delete;
   LineSocket& operator=(const LineSocket&) = delete;
-  LineSocket(LineSocket&& other) noexcept : fd_(other.fd_), buffer_(std::move(other.buffer_)) { other.fd_ = -1; }
+  LineSocket(LineSocket&& other) noexcept
+      : fd_(other.fd_), buffer_(std::move(other.buffer_)), start_(other.start_) {
+    other.fd_ = -1;
+  }
 
   // Connects to host:port (numeric IPv4), Nagle off. False with *error.
   bool Connect(const std::string& host_port, std::string* error);
