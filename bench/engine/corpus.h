@@ -22,9 +22,21 @@ struct Corpus {
   std::int64_t replaced = 0;    // characters without a GBK form, replaced by '?'
   std::int64_t bytes_utf8 = 0;  // size of one copy's texts
 
+  // Shards: this corpus holds record n only when n % shard_count == shard (keys unchanged).
+  int shard_count = 1;
+  int shard = 0;
+
+  // Records of all copies. The copies are never materialised: record n is made from its
+  // base document when an engine loads it, so memory holds one copy whatever `copies` is.
   std::size_t size() const { return gbk.size() * static_cast<std::size_t>(copies); }
   // Record `n` of all copies (0-based) is base document n % base count; its key is n + 1.
   std::size_t base(std::size_t n) const { return n % gbk.size(); }
+  bool holds(std::size_t n) const { return n % static_cast<std::size_t>(shard_count) == static_cast<std::size_t>(shard); }
+  // Records this corpus (or shard) holds.
+  std::size_t held() const {
+    std::size_t all = size(), k = static_cast<std::size_t>(shard_count), s = static_cast<std::size_t>(shard);
+    return all / k + (s < all % k ? 1 : 0);
+  }
 };
 
 // Reads every document under `dir` (files *.md except _index.md). False with *error on failure.

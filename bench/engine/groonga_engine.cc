@@ -110,11 +110,13 @@ bool GroongaEngine::Import(const Corpus& corpus, std::string* error) {
 std::string GroongaEngine::Filter(const Query& q) {
   std::string f;
   auto cond = [&](const std::string& c) { f += (f.empty() ? "" : " && ") + c; };
-  for (const auto& w : q.text_all) cond("text @ " + Quoted(w));
-  for (const auto& w : q.title_all) cond("title @ " + Quoted(w));
+  // The cheap conditions first (an equality and a range over small indexes), so that the
+  // keyword search works on what they leave.
   if (!q.level.empty()) cond("level == " + Quoted(q.level));
   if (!q.date_from.empty()) cond("date >= " + Quoted(q.date_from));
   if (!q.date_to.empty()) cond("date <= " + Quoted(q.date_to));
+  for (const auto& w : q.text_all) cond("text @ " + Quoted(w));
+  for (const auto& w : q.title_all) cond("title @ " + Quoted(w));
   for (const auto& w : q.text_none) f += " &! text @ " + Quoted(w);
   return f;
 }

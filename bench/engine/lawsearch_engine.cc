@@ -12,6 +12,7 @@
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
 #include "engine/schema.h"
+#include "usage.h"
 
 namespace lawsearch::bench {
 namespace {
@@ -43,23 +44,24 @@ class LawsearchEngine : public BenchEngine {
   std::string Name() const override { return "ours"; }
   bool Import(const Corpus& corpus, std::string* error) override;
   double ImportSeconds() const override { return import_seconds_; }
+  double ImportCpuSeconds() const override { return import_cpu_seconds_; }
   std::string ImportNote() const override { return note_; }
   QueryResult Run(const Query& query) override;
 
  private:
   std::string LastError() { return GbkToUtf8(engine_->EngineErrorText(1024)); }
-  std::string Expression(const Query& q) const;
 
   std::string dir_;
   std::unique_ptr<engine::Engine> engine_;
   Handle connection_ = 0;
   double import_seconds_ = -1;
+  double import_cpu_seconds_ = -1;
   std::string note_;
 };
 
 bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
   double start = Seconds();
-  std::string engine_dir = dir_ + "/engine";
+  std::string engine_dir = LawsearchEngineDirectory(dir_);
   std::string data_file = dir_ + "/laws.txt";
   fs::remove_all(dir_);
   fs::create_directories(dir_);
@@ -68,15 +70,17 @@ bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
     std::ofstream out(data_file, std::ios::binary);
     std::string chunk;
     for (size_t n = 0; n < corpus.size(); ++n) {
+      if (!corpus.holds(n)) continue;
       const Document& d = corpus.gbk[corpus.base(n)];
       engine::DataRecord record = {{kKey, std::to_string(n + 1)}, {kTitle, d.title}, {kText, d.text},
                                    {kLevel, d.level}, {kDate, d.date}};
       engine::WriteDataRecord(record, &chunk);
-      if (chunk.size() > (8u << 20) || n + 1 == corpus.size()) {
+      if (chunk.size() > (8u << 20)) {
         out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
         chunk.clear();
       }
     }
+    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
     if (!out.good()) {
       *error = "cannot write " + data_file;
       return false;
@@ -98,15 +102,17 @@ bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
     return false;
   }
   double import_start = Seconds();
+  double cpu_start = ProcessCpuSeconds();
   engine::ResultInfo info;
   int loaded = engine_->ImportFile(connection_, &info, kTable, data_file);
   import_seconds_ = Seconds() - import_start;
+  import_cpu_seconds_ = ProcessCpuSeconds() - cpu_start;
   if (loaded < 0) {
     *error = "ours: ImportFile failed: " + LastError();
     return false;
   }
-  if (static_cast<size_t>(loaded) != corpus.size()) {
-    *error = "ours: ImportFile loaded " + std::to_string(loaded) + " records of " + std::to_string(corpus.size());
+  if (static_cast<size_t>(loaded) != corpus.held()) {
+    *error = "ours: ImportFile loaded " + std::to_string(loaded) + " records of " + std::to_string(corpus.held());
     return false;
   }
   char note[160];
@@ -118,7 +124,9 @@ bool LawsearchEngine::Import(const Corpus& corpus, std::string* error) {
 
 // The expression in the engine's language: conditions joined by "and", the full-text
 // keywords last as one keyword expression of the column named there.
-std::string LawsearchEngine::Expression(const Query& q) const {
+}  // namespace
+
+std::string LawsearchExpression(const Query& q) {
   std::string e;
   auto cond = [&](const std::string& c) { e += (e.empty() ? "" : " and ") + c; };
   for (const auto& w : q.title_all) cond(std::string(kTitle) + "=%" + Utf8ToGbk(w, nullptr) + "%");
@@ -134,9 +142,21 @@ std::string LawsearchEngine::Expression(const Query& q) const {
   return e;
 }
 
+std::string LawsearchSort(const Query& q) {
+  return q.work == Work::kTopByDate ? "-" + std::string(kDate) : q.work == Work::kTopByRelevance ? "RELEVANCE" : "";
+}
+
+std::string LawsearchEngineDirectory(const std::string& dir) { return dir + "/engine"; }
+const char* LawsearchAccess() { return kAccess; }
+const char* LawsearchTable() { return kTable; }
+const char* LawsearchKeyColumn() { return kKey; }
+const char* LawsearchDateColumn() { return kDate; }
+
+namespace {
+
 QueryResult LawsearchEngine::Run(const Query& q) {
   QueryResult r;
-  std::string expression = Expression(q);
+  std::string expression = LawsearchExpression(q);
   if (q.work == Work::kCount) {
     int count = 0;
     Handle result = engine_->SearchCounted(connection_, &count, kTable, expression);
@@ -148,9 +168,7 @@ QueryResult LawsearchEngine::Run(const Query& q) {
     engine_->FreeResult(result);
     return r;
   }
-  std::string sort = q.work == Work::kTopByDate ? "-" + std::string(kDate)
-                     : q.work == Work::kTopByRelevance ? "RELEVANCE"
-                                                        : "";
+  std::string sort = LawsearchSort(q);
   engine::ResultInfo info;
   Handle result = engine_->Search(connection_, &info, kTable, expression, sort);
   if (result == 0) {

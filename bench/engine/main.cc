@@ -17,6 +17,7 @@
 #include "scan_engine.h"
 #include "sqlite_engine.h"
 #include "lawsearch_engine.h"
+#include "usage.h"
 
 namespace lawsearch::bench {
 namespace {
@@ -45,12 +46,33 @@ struct Options {
   int max_reps = 5000;
   std::vector<std::string> only;  // query names, empty = all
   std::string profile;            // a query our engine repeats alone, for a profiler
+  std::string figures;            // a file for the figures as "kind name ... value" lines
+};
+
+// The figures of a run, one per line, for scripts that compare runs (bench/engine/scale.sh).
+class Figures {
+ public:
+  bool Open(const std::string& path) {
+    if (path.empty()) return true;
+    file_ = std::fopen(path.c_str(), "w");
+    return file_ != nullptr;
+  }
+  ~Figures() {
+    if (file_) std::fclose(file_);
+  }
+  void Add(const std::string& what, double value) {
+    if (file_) std::fprintf(file_, "%s %.6g\n", what.c_str(), value);
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
 };
 
 void Usage() {
   std::fprintf(stderr,
                "usage: engine_bench [--corpus DIR] [--copies N] [--work DIR] [--skip-ours] [--skip-scan]\n"
-               "                    [--budget-ms MS] [--min-reps N] [--queries Q1,Q3,...] [--profile Q]\n");
+               "                    [--budget-ms MS] [--min-reps N] [--queries Q1,Q3,...] [--profile Q]\n"
+               "                    [--figures FILE]\n");
 }
 
 bool ParseOptions(int argc, char** argv, Options* o) {
@@ -72,6 +94,8 @@ bool ParseOptions(int argc, char** argv, Options* o) {
       o->budget_ms = std::atof(v);
     } else if (a == "--min-reps" && (v = value())) {
       o->min_reps = std::max(1, std::atoi(v));
+    } else if (a == "--figures" && (v = value())) {
+      o->figures = v;
     } else if (a == "--profile" && (v = value())) {
       o->profile = v;
     } else if (a == "--queries" && (v = value())) {
@@ -189,6 +213,11 @@ std::string LoadAverage() {
 int Main(int argc, char** argv) {
   Options o;
   if (!ParseOptions(argc, argv, &o)) return 2;
+  Figures figures;
+  if (!figures.Open(o.figures)) {
+    std::fprintf(stderr, "cannot write %s\n", o.figures.c_str());
+    return 1;
+  }
   std::string error;
   Corpus corpus;
   auto start = Clock::now();
@@ -200,6 +229,11 @@ int Main(int argc, char** argv) {
               "%lld characters without a GBK form replaced; read in %.1f s\n",
               corpus.gbk.size(), corpus.copies, corpus.size(), corpus.bytes_utf8 / 1e6,
               static_cast<long long>(corpus.replaced), MillisecondsSince(start) / 1000);
+  double peak_mb = PeakResidentMb();
+  std::printf("resident after reading the corpus (one copy, GBK and UTF-8; copies are made per record "
+              "as engines load them): %.0f MB\n",
+              peak_mb);
+  figures.Add("records", static_cast<double>(corpus.size()));
 
   std::printf("load average at start: %s\n", LoadAverage().c_str());
   // Each run has its own databases unless told otherwise: runs at once must not share them.
@@ -227,10 +261,13 @@ int Main(int argc, char** argv) {
   engines.push_back(std::make_unique<GroongaEngine>(o.work + "/groonga"));
   if (o.scan) engines.push_back(std::make_unique<ScanEngine>());
 
-  std::vector<double> import_s;
+  std::vector<double> import_s, import_cpu_s;
   for (size_t i = 0; i < engines.size(); ++i) {
     BenchEngine& e = *engines[i];
     std::fflush(stdout);
+    peak_mb = std::max(peak_mb, PeakResidentMb());
+    bool peak_reset = ResetPeakResident();
+    double cpu = ProcessCpuSeconds();
     auto s = Clock::now();
     if (!e.Import(corpus, &error)) {
       std::printf("import %-8s FAILED: %s\n", e.Name().c_str(), error.c_str());
@@ -244,8 +281,17 @@ int Main(int argc, char** argv) {
       return 1;
     }
     double seconds = e.ImportSeconds() >= 0 ? e.ImportSeconds() : MillisecondsSince(s) / 1000;
+    double cpu_seconds = e.ImportCpuSeconds() >= 0 ? e.ImportCpuSeconds() : ProcessCpuSeconds() - cpu;
+    double import_peak = PeakResidentMb();
+    peak_mb = std::max(peak_mb, import_peak);
     import_s.push_back(seconds);
-    std::printf("import %-8s %8.2f s %s\n", e.Name().c_str(), seconds, e.ImportNote().c_str());
+    import_cpu_s.push_back(cpu_seconds);
+    std::printf("import %-8s %8.2f s wall %8.2f s CPU, peak resident %s MB %s\n", e.Name().c_str(), seconds,
+                cpu_seconds, peak_reset ? std::to_string(static_cast<long>(import_peak)).c_str() : "?",
+                e.ImportNote().c_str());
+    figures.Add("import " + e.Name() + " wall", seconds);
+    figures.Add("import " + e.Name() + " cpu", cpu_seconds);
+    if (peak_reset) figures.Add("import " + e.Name() + " peak_mb", import_peak);
   }
 
   std::printf("\n%-4s", "q");
@@ -281,6 +327,10 @@ int Main(int argc, char** argv) {
     }
     std::printf("%-4s", q.name.c_str());
     for (auto& t : timings) std::printf(" %10.3f", t.median_ms);
+    for (size_t i = 0; i < engines.size(); ++i) {
+      if (timings[i].median_ms >= 0) figures.Add("query " + q.name + " " + engines[i]->Name(), timings[i].median_ms);
+    }
+    figures.Add("count " + q.name, static_cast<double>(timings[ref].result.count));
     if (o.ours && timings[0].median_ms >= 0 && fastest_peer > 0) {
       double ratio = timings[0].median_ms / fastest_peer;
       std::printf(" %7.2f", ratio);
@@ -296,9 +346,15 @@ int Main(int argc, char** argv) {
   std::printf("\nload average at end: %s\n", LoadAverage().c_str());
   std::printf("%s\n", all_agree ? "all engines agree on counts, occurrences and first dates"
                                    : "SOME ANSWERS DIFFER (see MISMATCH lines)");
+  figures.Add("agree", all_agree ? 1 : 0);
+  peak_mb = std::max(peak_mb, PeakResidentMb());
+  std::printf("peak resident of the benchmark process: %.0f MB\n", peak_mb);
+  figures.Add("peak_mb", peak_mb);
   if (o.ours) {
     double fastest = std::min(import_s[1], import_s[2]);
-    std::printf("import ratio ours / fastest peer: %.2f (target 1.5)\n", import_s[0] / fastest);
+    double fastest_cpu = std::min(import_cpu_s[1], import_cpu_s[2]);
+    std::printf("import ratio ours / fastest peer: %.2f wall on the same cores (target 1.5), %.2f CPU time\n",
+                import_s[0] / fastest, import_cpu_s[0] / fastest_cpu);
     std::printf("ratio above 1.0:%s\n", over_ratio.empty() ? " none" : over_ratio.c_str());
     std::printf("median of 2 ms or more:%s\n", over_2ms.empty() ? " none" : over_2ms.c_str());
   }

@@ -48,6 +48,8 @@ class BenchEngine {
   virtual QueryResult Run(const Query& query) = 0;
   // The import time to report when only part of Import() counts (seconds), else negative.
   virtual double ImportSeconds() const { return -1; }
+  // Likewise the CPU seconds of the process (every thread) that count, else negative.
+  virtual double ImportCpuSeconds() const { return -1; }
   // A remark printed with the import time.
   virtual std::string ImportNote() const { return {}; }
 };

@@ -1,5 +1,6 @@
 #include "sqlite_engine.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "charset.h"
@@ -45,7 +46,41 @@ bool Indexed(const std::string& word) { return Utf8Length(word) >= 3; }
 }  // namespace
 
 SqliteEngine::~SqliteEngine() {
+  for (auto& [sql, st] : statements_) sqlite3_finalize(st);
   if (db_) sqlite3_close(db_);
+}
+
+sqlite3_stmt* SqliteEngine::Prepared(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it != statements_.end()) return it->second;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st,
+                         nullptr) != SQLITE_OK) {
+    return nullptr;
+  }
+  statements_.emplace(sql, st);
+  return st;
+}
+
+void SqliteEngine::MapDatabase() {
+  std::error_code ec;
+  auto bytes = std::filesystem::file_size(path_, ec);
+  if (ec) bytes = 0;
+  // Room for the whole file and some growth; SQLite caps it at its build's maximum.
+  long long wanted = static_cast<long long>(bytes) + (bytes / 4) + (64ll << 20);
+  std::string pragma = "PRAGMA mmap_size=" + std::to_string(wanted);
+  std::string error;
+  long long granted = -1;
+  sqlite3_stmt* st = nullptr;
+  if (Exec(pragma.c_str(), &error) && sqlite3_prepare_v2(db_, "PRAGMA mmap_size", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW) {
+    granted = sqlite3_column_int64(st, 0);
+  }
+  sqlite3_finalize(st);
+  char note[160];
+  std::snprintf(note, sizeof note, "(optimize after rebuild; database %.0f MB, mmap_size %.0f MB%s)", bytes / 1e6,
+                granted / 1e6, granted >= 0 && granted < static_cast<long long>(bytes) ? ", CAPPED: part read" : "");
+  note_ = note;
 }
 
 bool SqliteEngine::Exec(const char* sql, std::string* error) {
@@ -91,11 +126,17 @@ bool SqliteEngine::Import(const Corpus& corpus, std::string* error) {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  // Building the index in one pass after the load is the fastest way to fill it.
-  return Exec("INSERT INTO fts(fts) VALUES('rebuild');"
-              "CREATE INDEX docs_level_date ON docs(level, date);"
-              "COMMIT; ANALYZE;",
-              error);
+  // Building the index in one pass after the load is the fastest way to fill it; 'optimize'
+  // then merges its segments into one, the form queries read fastest.
+  if (!Exec("INSERT INTO fts(fts) VALUES('rebuild');"
+            "INSERT INTO fts(fts) VALUES('optimize');"
+            "CREATE INDEX docs_level_date ON docs(level, date);"
+            "COMMIT; ANALYZE; PRAGMA wal_checkpoint(TRUNCATE);",
+            error)) {
+    return false;
+  }
+  MapDatabase();
+  return true;
 }
 
 std::string SqliteEngine::Sql(const Query& q) {
@@ -147,8 +188,8 @@ std::string SqliteEngine::Sql(const Query& q) {
 QueryResult SqliteEngine::Run(const Query& q) {
   QueryResult r;
   std::string sql = Sql(q);
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) {
+  sqlite3_stmt* st = Prepared(sql);
+  if (!st) {
     r.error = std::string("sqlite: ") + sqlite3_errmsg(db_) + " in: " + sql;
     return r;
   }
@@ -173,7 +214,7 @@ QueryResult SqliteEngine::Run(const Query& q) {
   }
   if (q.work == Work::kCountOccurrences && r.count == 0) r.occurrences = 0;
   if (rc != SQLITE_DONE) r.error = std::string("sqlite: ") + sqlite3_errmsg(db_);
-  sqlite3_finalize(st);
+  sqlite3_reset(st);
   return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 
 #include "corpus.h"
@@ -18,15 +19,22 @@ class SqliteEngine : public BenchEngine {
   std::string Name() const override { return "sqlite"; }
   bool Import(const Corpus& corpus, std::string* error) override;
   QueryResult Run(const Query& query) override;
+  std::string ImportNote() const override { return note_; }
 
   // The SQL a query becomes (for the README and for checking by hand).
   static std::string Sql(const Query& query);
 
  private:
   bool Exec(const char* sql, std::string* error);
+  // Maps the whole database file (and says how much of it SQLite agreed to map).
+  void MapDatabase();
+  // The statement of `sql`, prepared on first use and kept; nullptr on failure.
+  sqlite3_stmt* Prepared(const std::string& sql);
 
   std::string path_;
   sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*> statements_;
+  std::string note_;
 };
 
 }  // namespace lawsearch::bench
