@@ -484,7 +484,7 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
       return docs;
     }
     case Mode::kNumberCompare: {
-      const std::vector<double>& values = snapshot_.Numbers(c);
+      const auto& values = snapshot_.Numbers(c);
       double b = node.bound;
       return Scan(within, [&](Xapian::docid d) {
         double v = values[d];
@@ -498,7 +498,7 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
       });
     }
     case Mode::kDateRange: {
-      const std::vector<std::uint32_t>& values = snapshot_.Dates(c);
+      const auto& values = snapshot_.Dates(c);
       return Scan(within, [&](Xapian::docid d) {
         std::uint32_t v = values[d];
         if (!v) return false;
@@ -509,7 +509,7 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
       });
     }
     case Mode::kDateCompare: {
-      const std::vector<std::uint32_t>& values = snapshot_.Dates(c);
+      const auto& values = snapshot_.Dates(c);
       DateRange r = node.date;
       return Scan(within, [&](Xapian::docid d) {
         std::uint32_t v = values[d];
