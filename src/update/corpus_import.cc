@@ -13,6 +13,7 @@
 
 #include "catalogue/field_descriptor.h"
 #include "catalogue/library_schema.h"
+#include "engine/compaction.h"
 #include "engine/engine_admin.h"
 #include "engine/files.h"
 #include "engine/new_engine.h"
@@ -95,6 +96,24 @@ long DeleteInBatches(engine::Engine& engine, engine::Handle connection, std::str
     removed += n;
   }
   return removed;
+}
+
+// After an import, the record files of the tables it changed lose what the replaced and
+// removed records left behind, once that is a tenth of a file or more.
+void CompactLoaded(const ImportTarget& target, const std::string& engine_dir, std::vector<std::string> tables) {
+  constexpr double kImportDeadShare = 0.1;
+  tables.push_back("alf");
+  for (const std::string& table : tables) {
+    if (!engine::TableExists(engine_dir, table)) continue;
+    engine::CompactionReport report;
+    std::string error;
+    if (!engine::CompactTable(engine_dir, table, nullptr, &report, &error, kImportDeadShare)) {
+      Progress(target, "compacting " + table + " failed: " + error);
+    } else if (report.done) {
+      Progress(target, "compacted " + table + ": " + std::to_string(report.bytes_before / 1024) + " KiB -> " +
+                           std::to_string(report.bytes_after / 1024) + " KiB");
+    }
+  }
 }
 
 // Loads the data-file text `text` into `table` through a file in the engine's system folder.
@@ -411,6 +430,7 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     ok = false;
   }
   engine->EngineClose(connection);
+  if (ok) CompactLoaded(target, engine_dir, libraries);
   // Libraries that failed keep digests only of what they held before, which the
   // next import compares with the table again.
   std::string state_error;
