@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each figure as soon as it is measured
   bool own_work = work.empty();
   if (own_work) {
     char name[] = "/tmp/lawsearch-write-probe-XXXXXX";
