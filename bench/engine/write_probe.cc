@@ -103,7 +103,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "engine_write_probe: %s\n", error.c_str());
     return 1;
   }
-  auto engine = NewEngine();
+  // Compaction is timed by hand below: writes do not compact by themselves here.
+  EngineOptions options;
+  options.compact_dead_share = 2;
+  auto engine = NewEngine(options);
   engine->EngineInit(dir);
   Handle c = engine->EngineConnect(kAccess);
   engine->SetRecordFormat(c, '\n', ",");
