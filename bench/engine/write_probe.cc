@@ -42,13 +42,16 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// GBK text of `chars` characters of the first level of GB2312 (0xB0A1 .. 0xD7F9).
+// GBK text of `chars` characters, drawn with a skew from 600 characters of the first
+// level of GB2312 (as in real text, a few characters are frequent and most are rare).
 std::string GbkText(std::mt19937& rng, int chars) {
   std::string s;
-  std::uniform_int_distribution<int> lead(0xB0, 0xD7), trail(0xA1, 0xFE);
+  std::uniform_real_distribution<double> u(0, 1);
   for (int i = 0; i < chars; ++i) {
-    s += static_cast<char>(lead(rng));
-    s += static_cast<char>(trail(rng));
+    double x = u(rng);
+    int k = static_cast<int>(600 * x * x * x);
+    s += static_cast<char>(0xB0 + k / 94);
+    s += static_cast<char>(0xA1 + k % 94);
   }
   return s;
 }
