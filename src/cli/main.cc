@@ -20,6 +20,7 @@ constexpr Subcommand kSubcommands[] = {
     {"admin-password", lawsearch::cli::RunAdminPassword, "set the administrator password in the settings file"},
     {"load", lawsearch::cli::RunLoad, "load engine data files into a table"},
     {"search", lawsearch::cli::RunSearch, "run one engine expression over a table"},
+    {"compact", lawsearch::cli::RunCompact, "rewrite a table's record file without its dead records"},
     {"expr", lawsearch::cli::RunExpr, "print the engine expression of a search form's query string"},
 };
 

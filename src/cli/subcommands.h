@@ -10,5 +10,6 @@ int RunAdminPassword(int argc, char** argv);
 int RunExpr(int argc, char** argv);
 int RunLoad(int argc, char** argv);
 int RunSearch(int argc, char** argv);
+int RunCompact(int argc, char** argv);
 
 }  // namespace lawsearch::cli

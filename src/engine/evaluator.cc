@@ -628,7 +628,7 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
       return docs;
     }
     case Mode::kNumberCompare: {
-      const std::vector<double>& values = snapshot_.Numbers(c);
+      const auto& values = snapshot_.Numbers(c);
       double b = node.bound;
       return Scan(within, [&](Xapian::docid d) {
         double v = values[d];
@@ -645,7 +645,7 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
     case Mode::kDateCompare: {
       // From the index unless the records examined are few against those the range holds.
       if (node.by_terms && !(within && within->size() * 8 < node.selects)) return DateTermDocs(node, within);
-      const std::vector<std::uint32_t>& values = snapshot_.Dates(c);
+      const auto& values = snapshot_.Dates(c);
       return Scan(within, [&](Xapian::docid d) { return InSpans(values[d], node.spans); });
     }
     case Mode::kStoredPattern:

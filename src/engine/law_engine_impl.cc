@@ -49,6 +49,7 @@ std::shared_ptr<Table> LawEngine::Impl::OpenTable(const std::string& dir, const 
   if (known && !known->Replaced()) return known;
   auto table = Table::Open(dir, name, error);
   if (!table) return nullptr;
+  table->set_compaction(compaction);
   std::lock_guard lock(mutex_);
   auto& slot = tables_[key];
   if (!slot || slot == known) slot = table;

@@ -20,7 +20,8 @@
 namespace lawsearch::engine {
 
 struct LawEngine::Impl {
-  explicit Impl(const EngineOptions& options) : results(options) {}
+  explicit Impl(const EngineOptions& options)
+      : results(options), compaction{options.compact_dead_share, options.compact_min_bytes} {}
 
   // The registry, re-read when its file changed.
   Registry CurrentRegistry(const std::string& dir);
@@ -39,6 +40,7 @@ struct LawEngine::Impl {
   void FreeList(Handle list);
 
   ResultCache results;
+  CompactionPolicy compaction;
   Synonyms synonyms;
   unsigned long long id = NextId();
 

@@ -14,6 +14,7 @@
 #include "catalogue/field_descriptor.h"
 #include "catalogue/key_migration.h"
 #include "catalogue/library_schema.h"
+#include "engine/compaction.h"
 #include "engine/engine_admin.h"
 #include "engine/files.h"
 #include "engine/layout.h"
@@ -97,6 +98,24 @@ std::vector<std::string> RemovalBatches(const std::vector<std::string>& conditio
     expressions.push_back(std::move(expression));
   }
   return expressions;
+}
+
+// After an import, the record files of the tables it changed lose what the replaced and
+// removed records left behind, once that is a tenth of a file or more.
+void CompactLoaded(const ImportTarget& target, const std::string& engine_dir, std::vector<std::string> tables) {
+  constexpr double kImportDeadShare = 0.1;
+  tables.push_back("alf");
+  for (const std::string& table : tables) {
+    if (!engine::TableExists(engine_dir, table)) continue;
+    engine::CompactionReport report;
+    std::string error;
+    if (!engine::CompactTable(engine_dir, table, nullptr, &report, &error, kImportDeadShare)) {
+      Progress(target, "compacting " + table + " failed: " + error);
+    } else if (report.done) {
+      Progress(target, "compacted " + table + ": " + std::to_string(report.bytes_before / 1024) + " KiB -> " +
+                           std::to_string(report.bytes_after / 1024) + " KiB");
+    }
+  }
 }
 
 // The data file in the engine's system folder that one load into a table reads: records
@@ -473,6 +492,7 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     ok = false;
   }
   engine->EngineClose(connection);
+  if (ok) CompactLoaded(target, engine_dir, libraries);
   // Libraries that failed keep digests only of what they held before, which the
   // next import compares with the table again.
   std::string state_error;

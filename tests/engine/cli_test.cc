@@ -111,3 +111,37 @@ TEST(CommandLine, AFailedLoadRemovesATableItMadeAndLeavesAnExistingOne) {
 
 }  // namespace
 }  // namespace lawsearch::engine
+
+namespace lawsearch::engine {
+namespace {
+
+TEST(CommandLine, CompactRewritesTheRecordFileAndSaysWhatItGained) {
+  Installation inst;
+  const std::string& settings = inst.settings;
+  Ran load = Lawsearch("load " + settings + " --table t --schema " + inst.setup + "/schema.txt " + inst.setup +
+                       "/data.txt");
+  ASSERT_EQ(load.status, 0) << load.out;
+  Ran nothing = Lawsearch("compact " + settings + " --table t");
+  EXPECT_EQ(nothing.status, 0) << nothing.out;
+  EXPECT_NE(nothing.out.find("t: nothing to compact (2 records"), std::string::npos) << nothing.out;
+  // Loaded again: both records replaced, their first forms dead.
+  ASSERT_EQ(Lawsearch("load " + settings + " --table t " + inst.setup + "/data.txt").status, 0);
+  Ran compact = Lawsearch("compact " + settings + " --table t");
+  EXPECT_EQ(compact.status, 0) << compact.out;
+  EXPECT_NE(compact.out.find("compact: copying records"), std::string::npos) << compact.out;
+  std::size_t at = compact.out.find("t: 2 records, record file ");
+  ASSERT_NE(at, std::string::npos) << compact.out;
+  unsigned long long before = 0, after = 0;
+  ASSERT_EQ(std::sscanf(compact.out.c_str() + at, "t: 2 records, record file %llu -> %llu bytes", &before, &after), 2);
+  EXPECT_EQ(after * 2, before);
+  EXPECT_TRUE(std::filesystem::exists(inst.engine_dir() + "/t/records-1.dat"));
+  EXPECT_FALSE(std::filesystem::exists(inst.engine_dir() + "/t/records.dat"));
+  Ran search = Lawsearch("search " + settings + " --table t --sort -" + Utf8("唯一标志 '全文=合同'"));
+  EXPECT_EQ(search.out, Utf8("totalrec=2 totalkey=3\n2\t刑法\n1\t合同法\n"));
+  Ran missing = Lawsearch("compact " + settings + " --table nosuch");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find(Utf8("表 nosuch 不存在")), std::string::npos) << missing.out;
+}
+
+}  // namespace
+}  // namespace lawsearch::engine

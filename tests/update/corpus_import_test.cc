@@ -308,6 +308,46 @@ TEST(ImportCorpus, LinkTableOfTheEarlierKeyIsRekeyed) {
   EXPECT_EQ(FormatSummary(again).find("key ("), std::string::npos);
 }
 
+// The bytes of every table's record files in the installation's engine directory.
+std::uintmax_t RecordFileBytes(const std::string& site) {
+  std::uintmax_t total = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(site + "/lawfile")) {
+    std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && name.rfind("records", 0) == 0 && entry.path().extension() == ".dat") {
+      total += entry.file_size();
+    }
+  }
+  return total;
+}
+
+TEST(ImportCorpus, ReimportsOfAChangedCorpusKeepTheRecordFilesFlat) {
+  Installation site("flat");
+  fs::path corpus = site.dir() + "/corpus";
+  WriteFixtureCorpus(corpus);
+  ImportSummary summary;
+  std::string error;
+  ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
+  const std::uintmax_t first = RecordFileBytes(site.dir());
+  for (int round = 1; round <= 5; ++round) {
+    // Each round changes the laws (and so their history and links): their old records die.
+    std::string mark = std::string(static_cast<std::size_t>(round % 2 + 1), 'x');
+    WriteUtf8(corpus / Utf8(u8"民法商法/公司法(2023-12-29).md"),
+              Utf8(u8"# 中华人民共和国公司法\n\n2023年12月29日 修订\n\n<!-- INFO END -->\n\n第一条 新版") + mark +
+                  Utf8(u8"。\n"));
+    WriteUtf8(corpus / Utf8(u8"刑法/刑法.md"),
+              Utf8(u8"# 中华人民共和国刑法\n\n1979年7月1日 第五届全国人民代表大会第二次会议通过\n\n"
+                   u8"<!-- INFO END -->\n\n## 第一编 总则\n\n### 第一章 任务\n\n第一条 为了惩罚犯罪，制定本法") +
+                  mark + Utf8(u8"。\n\n第二条 任务。\n\n第十二条 溯及力。\n"));
+    ASSERT_TRUE(ImportCorpus(corpus.string(), site.Target(), &summary, &error)) << error;
+    EXPECT_NE(site.Field("chl", "唯一标志=" + std::to_string(GidOf(site.dir(), "chl", Utf8(u8"刑法/刑法.md"))),
+                         "全文")
+                  .find("本法" + mark),
+              std::string::npos);
+    // Without compaction each round would add the changed records' size again.
+    EXPECT_LE(RecordFileBytes(site.dir()), first + first / 8) << "round " << round;
+  }
+}
+
 // An import killed at any moment leaves every library with its old records, its new
 // ones, or (between the load and the removal of gone files) both; the next import
 // completes it.
