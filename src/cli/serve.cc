@@ -189,9 +189,11 @@ int RunServe(int argc, char** argv) {
     Say(error);
     return 1;
   }
-  std::string shown_host = options.address.find(':') != std::string::npos ? "[" + options.address + "]" : options.address;
-  Say(ToConsole(frame::SearchExtension::GetExtensionVersion()) + " serving http://" + shown_host + ":" + std::to_string(server.port()) + "/ (module URL " + module_url + ", " +
-      std::to_string(options.worker_threads) + " worker threads)");
+  std::string shown_host =
+      options.address.find(':') != std::string::npos ? "[" + options.address + "]" : options.address;
+  Say(ToConsole(frame::SearchExtension::GetExtensionVersion()) + " serving http://" + shown_host + ":" +
+      std::to_string(server.port()) + "/ (module URL " + module_url + ", " + std::to_string(options.worker_threads) +
+      " worker threads)");
   server.Run();
   ext.TerminateExtension(0);
   log.Flush();

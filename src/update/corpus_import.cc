@@ -473,8 +473,8 @@ bool ImportRecords(const ImportTarget& target, std::vector<ImportRecord> records
     double t = Now();
     Progress(target, "loading alf: " + std::to_string(built.links.records()) + " link rows");
     std::string link_error;
-    long removed = ReplaceKeyedRows(*engine, connection, engine_dir, "alf", built.links.text(), {"Gid", "HtmGid", "Tiao", "Km"},
-                                    built.link_keys, &link_error);
+    long removed = ReplaceKeyedRows(*engine, connection, engine_dir, "alf", built.links.text(),
+                                    {"Gid", "HtmGid", "Tiao", "Km"}, built.link_keys, &link_error);
     if (removed < 0) {
       *error += std::string(error->empty() ? "" : "; ") + link_error;
       ok = false;
