@@ -49,10 +49,11 @@ async function logIn(page, password = kPassword) {
   await submitPassword(page, password);
 }
 
-// Sends the login form of the page shown.
+// Sends the login form of the page shown and waits for the answer page to load (the
+// form's own page is loaded already, so its load state would not wait for the answer).
 async function submitPassword(page, password) {
   await page.fill("#password", password);
-  await Promise.all([page.waitForLoadState("load"), page.click("button[type=submit]")]);
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("button[type=submit]")]);
 }
 
 async function addRange(page, begin, end) {
