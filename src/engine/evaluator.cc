@@ -383,6 +383,8 @@ DocList Evaluator::TermDocs(const std::string& term, const DocList* within, std:
 // Relative costs of confirming one record against its text, of reading one posting in
 // sequence and of skipping to one record's posting.
 constexpr double kConfirmCost = 50, kPostingCost = 1, kSkipCost = 5;
+// Records a date scan examines in the time of reading one posting of a date term.
+constexpr std::size_t kScanStepsPerPosting = 4;
 
 // The records that may hold the pattern, for confirmation against their text: those
 // holding its character pairs (or single characters), rarest first, but for pairs held by
@@ -545,7 +547,7 @@ DocList Evaluator::DateTermDocs(const CompiledNode& node, const DocList* within)
   // their lists (each ascending) are merged pairwise.
   std::vector<DocList> lists;
   for (const DateTermPart& part : node.date_terms) {
-    DocList found = TermDocs(part.term, nullptr, nullptr);
+    DocList found = TermDocs(part.term, within, nullptr);
     if (!part.whole) {
       std::size_t kept = 0;
       for (Xapian::docid d : found) {
@@ -566,11 +568,7 @@ DocList Evaluator::DateTermDocs(const CompiledNode& node, const DocList* within)
     if (lists.size() % 2) merged.push_back(std::move(lists.back()));
     lists.swap(merged);
   }
-  DocList docs = lists.empty() ? DocList() : std::move(lists[0]);
-  if (!within) return docs;
-  DocList out;
-  std::set_intersection(docs.begin(), docs.end(), within->begin(), within->end(), std::back_inserter(out));
-  return out;
+  return lists.empty() ? DocList() : std::move(lists[0]);
 }
 
 DocList Evaluator::EvalChar(CompiledNode& node, const DocList* within) {
@@ -643,8 +641,11 @@ DocList Evaluator::EvalCondition(CompiledNode& node, const DocList* within) {
     }
     case Mode::kDateRange:
     case Mode::kDateCompare: {
-      // From the index unless the records examined are few against those the range holds.
-      if (node.by_terms && !(within && within->size() * 8 < node.selects)) return DateTermDocs(node, within);
+      // From the index unless the records examined are not many more than those the range
+      // holds: a step of the scan costs a fraction of reading a posting.
+      if (node.by_terms && (!within || within->size() > kScanStepsPerPosting * node.selects)) {
+        return DateTermDocs(node, within);
+      }
       const auto& values = snapshot_.Dates(c);
       return Scan(within, [&](Xapian::docid d) { return InSpans(values[d], node.spans); });
     }
