@@ -35,6 +35,8 @@ namespace lawsearch::update {
 namespace {
 
 constexpr std::string_view kGidField = "Gid";
+constexpr std::string_view kGidListUnreadable = "工作表tempgidlist无法读取: ";
+constexpr std::string_view kOldRecordsUnreadable = "的原有记录无法读取: ";  // after 表<T>
 constexpr int kErrorBuffer = 256;
 
 // One table's part of the package, ready to switch.
@@ -137,13 +139,13 @@ bool ReadGidList(engine::Engine& engine, engine::Handle connection, const std::s
   engine::Handle set = engine.Search(connection, &info, catalogue::kGidListTable, "", "");
   engine::ResultGuard guard(engine, set);
   if (set <= 0) {
-    *error = "工作表tempgidlist无法读取: " + EngineError(engine);
+    *error = std::string(kGidListUnreadable) + EngineError(engine);
     return false;
   }
   for (int i = 0; i < info.records; ++i) {
     std::string gid;
     if (engine.ReadField(set, &gid, i, kGidField, 1023) < 0) {
-      *error = "工作表tempgidlist无法读取: " + EngineError(engine);
+      *error = std::string(kGidListUnreadable) + EngineError(engine);
       return false;
     }
     // Only a plain run of digits ever enters an expression.
@@ -257,7 +259,7 @@ bool BackUpTable(engine::Engine& engine, engine::Handle connection, const std::s
     engine::Handle set = engine.Search(connection, &info, table.name, expression, "");
     engine::ResultGuard guard(engine, set);
     if (set <= 0) {
-      *error = "表" + table.name + "的原有记录无法读取: " + EngineError(engine);
+      *error = "表" + table.name + std::string(kOldRecordsUnreadable) + EngineError(engine);
       return false;
     }
     for (int i = 0; i < info.records; ++i) {
@@ -265,7 +267,7 @@ bool BackUpTable(engine::Engine& engine, engine::Handle connection, const std::s
       for (const std::string& column : columns) {
         std::string value;
         if (engine.ReadFieldPart(set, &value, i, column, 0, std::numeric_limits<int>::max()) < 0) {
-          *error = "表" + table.name + "的原有记录无法读取: " + EngineError(engine);
+          *error = "表" + table.name + std::string(kOldRecordsUnreadable) + EngineError(engine);
           return false;
         }
         backup.Field(column, value);
