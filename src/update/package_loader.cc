@@ -23,6 +23,7 @@
 #include "engine/files.h"
 #include "engine/new_engine.h"
 #include "engine/result_guard.h"
+#include "engine/table_key.h"
 #include "text/ascii_case.h"
 #include "text/convert.h"
 #include "text/readable.h"
@@ -42,9 +43,14 @@ constexpr int kErrorBuffer = 256;
 // One table's part of the package, ready to switch.
 struct StagedTable {
   std::string name;
-  std::string records;               // the unscrambled records file; empty when none
-  bool whole = false;                // no id column: the backup is the whole table
-  std::vector<std::string> removals;  // expressions of the records the switch removes
+  std::string records;  // the unscrambled records file; empty when none
+  bool whole = false;   // no id column: the backup is the whole table
+  // Expressions of the records the switch replaces or removes: the listed ids and the
+  // ids of the records it brings. The backup holds them and the rollback removes them.
+  std::vector<std::string> replaced;
+  // What the switch itself removes: the same, except where the table is keyed by its id
+  // column alone, whose records the engine replaces by key as they are loaded.
+  std::vector<std::string> removals;
 };
 
 std::string EngineError(engine::Engine& engine) { return engine.EngineErrorText(kErrorBuffer); }
@@ -194,6 +200,15 @@ bool ReadRecordIds(const std::string& table, const std::string& file, const std:
   return true;
 }
 
+// True when the stored key of `table` is its id column alone.
+bool KeyedById(const std::string& setup_dir, const std::string& table, const std::string& id_column) {
+  engine::Schema schema;
+  std::string unused;
+  if (!engine::ReadTableSchema(setup_dir + "/lawfile", table, &schema, &unused)) return false;
+  std::vector<int> key = schema.KeyColumns();
+  return key.size() == 1 && text::SameName(schema.columns[key[0]].name, id_column);
+}
+
 bool Unscramble(const std::string& source, const std::string& target, std::string_view name, std::string* error) {
   std::string reason;
   if (!PermuteFile(source, target, Scramble::kUnscramble, &reason)) {
@@ -220,7 +235,7 @@ bool StageTable(engine::Engine& engine, engine::Handle connection, const std::st
     *error = "表" + table + "不是本系统的表，无法加载它的更新文件";
     return false;
   }
-  std::vector<std::string> ids;
+  std::vector<std::string> ids, listed;
   if (has_gids > 0) {
     if (id->column.empty()) {
       *error = "表" + table + "的记录没有记录号，更新包不能删除它的记录";
@@ -228,7 +243,7 @@ bool StageTable(engine::Engine& engine, engine::Handle connection, const std::st
     }
     std::string work = RunFilePath(setup_dir, run, table, RunFile::kGidList);
     if (!Unscramble(gid_file, work, gid_name, error)) return false;
-    if (!ReadGidList(engine, connection, table, work, &ids, error)) return false;
+    if (!ReadGidList(engine, connection, table, work, &listed, error)) return false;
   }
   staged->name = table;
   staged->whole = id->column.empty();
@@ -240,9 +255,14 @@ bool StageTable(engine::Engine& engine, engine::Handle connection, const std::st
     }
   }
   if (!staged->whole) {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    staged->removals = catalogue::IdExpressions(id->column, std::vector<std::string_view>(ids.begin(), ids.end()));
+    auto expressions = [&](std::vector<std::string> numbers) {
+      std::sort(numbers.begin(), numbers.end());
+      numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+      return catalogue::IdExpressions(id->column, std::vector<std::string_view>(numbers.begin(), numbers.end()));
+    };
+    ids.insert(ids.end(), listed.begin(), listed.end());
+    staged->replaced = expressions(ids);
+    staged->removals = KeyedById(setup_dir, table, id->column) ? expressions(listed) : staged->replaced;
   }
   return true;
 }
@@ -253,7 +273,7 @@ bool BackUpTable(engine::Engine& engine, engine::Handle connection, const std::s
                  const std::string& run, const StagedTable& table, std::string* error) {
   std::vector<std::string> columns = ColumnsOf(engine, connection, table.name);
   DataFileWriter backup;
-  std::vector<std::string> searches = table.whole ? std::vector<std::string>{""} : table.removals;
+  std::vector<std::string> searches = table.whole ? std::vector<std::string>{""} : table.replaced;
   for (const std::string& expression : searches) {
     engine::ResultInfo info;
     engine::Handle set = engine.Search(connection, &info, table.name, expression, "");
@@ -275,7 +295,7 @@ bool BackUpTable(engine::Engine& engine, engine::Handle connection, const std::s
     }
   }
   std::string removals;
-  for (const std::string& expression : table.removals) removals += expression + "\n";
+  for (const std::string& expression : table.replaced) removals += expression + "\n";
   std::string reason;
   if (!engine::ReplaceFile(RunFilePath(setup_dir, run, table.name, RunFile::kBackup), backup.text(), &reason,
                            engine::FileMode{0600}) ||
