@@ -346,7 +346,13 @@ bool Switch(engine::Engine& engine, engine::Handle connection, const std::string
     engine::ResultInfo info;
     int loaded = ok ? engine.ImportAndRemove(connection, &info, table.name, table.records, table.removals, &removed) : 0;
     if (!ok || loaded < 0) {
-      if (ok) *error = "表" + table.name + "无法更新: " + EngineError(engine);
+      if (ok) {
+        *error = "表" + table.name + "无法更新: " + EngineError(engine);
+        // A write that failed kept nothing: this table needs no rollback.
+        journal.reached = i;
+        std::string unused;
+        WriteJournal(setup_dir, journal, &unused);
+      }
       std::string undo;
       if (!RollBackPackage(engine, connection, setup_dir, &undo)) *error += "；回滚未完成(" + undo + ")，下次更新前重试";
       return false;
