@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <set>
 
 #include "catalogue/delete_by_ids.h"
 #include "catalogue/id_columns.h"
@@ -46,6 +47,7 @@ std::optional<std::string> RealPath(const std::string& path) {
   return result;
 }
 
+// The file's kind: 0 missing, 1 a regular file inside the installation, -1 anything else.
 int PackageFile(const std::string& path, const std::string& setup_dir) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : -1;
@@ -224,6 +226,47 @@ bool StageTable(engine::Engine& engine, engine::Handle connection, const std::st
   return true;
 }
 
+// A record's fields with a value, by folded column name: equal for equal records whatever
+// the order or case of their fields.
+std::string RecordKey(const engine::DataRecord& record) {
+  std::vector<std::string> fields;
+  for (const engine::DataField& field : record) {
+    if (!field.value.empty()) fields.push_back(text::FoldCase(field.name) + '=' + field.value);
+  }
+  std::sort(fields.begin(), fields.end());
+  std::string key;
+  for (const std::string& field : fields) key += field + '\0';
+  return key;
+}
+
+// A table without ids can only gain records: the staged records it holds already (as a
+// load of the same package before left them) are dropped, so that a second load adds
+// nothing again.
+bool DropStoredRecords(const StagedTable& table, const std::string& backup, std::string* error) {
+  std::set<std::string> stored;
+  engine::DataFileReader old_records(backup);
+  engine::DataRecord record;
+  while (old_records.Next(&record)) stored.insert(RecordKey(record));
+  std::string text;
+  if (!engine::ReadWholeFile(table.records, &text)) {
+    *error = table.name + "的记录文件无法读取";
+    return false;
+  }
+  DataFileWriter fresh;
+  engine::DataFileReader reader(text);
+  while (reader.Next(&record)) {
+    if (stored.count(RecordKey(record))) continue;
+    fresh.BeginRecord();
+    for (const engine::DataField& field : record) fresh.Field(field.name, field.value);
+  }
+  std::string reason;
+  if (!engine::ReplaceFile(table.records, fresh.text(), &reason, engine::FileMode{0600})) {
+    *error = table.name + "的记录文件无法写入磁盘(" + reason + ")";
+    return false;
+  }
+  return true;
+}
+
 // Writes the records of `table` that the switch replaces (all of it for a whole table)
 // and the expressions that find them again, into the run folder.
 bool BackUpTable(engine::Engine& engine, engine::Handle connection, const std::string& setup_dir,
@@ -251,6 +294,7 @@ bool BackUpTable(engine::Engine& engine, engine::Handle connection, const std::s
       }
     }
   }
+  if (table.whole && !table.records.empty() && !DropStoredRecords(table, backup.text(), error)) return false;
   std::string removals;
   for (const std::string& expression : table.replaced) removals += expression + "\n";
   std::string reason;
@@ -271,15 +315,14 @@ bool InsideInstallation(const std::string& path, const std::string& root) {
   return real && base && (real->size() > base->size() && real->starts_with(*base + "/"));
 }
 
-// The file's kind: 0 missing, 1 a regular file inside the installation, -1 anything else.
 bool EmptyGidList(engine::Engine& engine, engine::Handle connection) {
   engine.SetRecordFormat(connection, 0, "");
   return engine.DeleteRecords(connection, catalogue::kGidListTable, "") >= 0;
 }
 
 bool StagePackage(engine::Engine& engine, engine::Handle connection, const std::string& setup_dir,
-           const std::string& package_dir, const std::string& run, std::vector<StagedTable>* staged,
-           std::string* error) {
+                  const std::string& package_dir, const std::string& run, std::vector<StagedTable>* staged,
+                  std::string* error) {
   std::vector<std::string> tables;
   if (!PackageTables(engine, connection, &tables, error)) return false;
   for (const std::string& table : tables) {
@@ -291,6 +334,5 @@ bool StagePackage(engine::Engine& engine, engine::Handle connection, const std::
   }
   return true;
 }
-
 
 }  // namespace lawsearch::update

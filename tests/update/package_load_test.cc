@@ -188,6 +188,9 @@ TEST(PackageWholeTable, TableWithoutIdsIsBackedUpWhole) {
   ASSERT_TRUE(LoadPackage(site.engine(), site.connection(), site.setup(), 1, keep_journal, &load, &error)) << error;
   EXPECT_EQ(site.Rows(dates, {"UpTime"}), (Set{"2026.01.01", "2026.12.19"}));
   EXPECT_EQ(site.Laws("chl"), (Set{"1:甲法", "2:乙法"}));
+  // Loaded again: what it holds already is not added twice.
+  ASSERT_TRUE(LoadPackage(site.engine(), site.connection(), site.setup(), 1, nullptr, &load, &error)) << error;
+  EXPECT_EQ(site.Rows(dates, {"UpTime"}), (Set{"2026.01.01", "2026.12.19"}));
   fs::copy(kept, site.work_dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   ASSERT_TRUE(RecoverUpdates(site.ext(), &error)) << error;
   EXPECT_EQ(site.Rows(dates, {"UpTime"}), (Set{"2026.01.01"}));
