@@ -1,5 +1,8 @@
 #include "update/loaded_state.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -44,6 +47,16 @@ bool LoadedState::Save(const std::string& path, std::string* error) const {
     }
   }
   return engine::ReplaceFile(path, text, error);
+}
+
+void ForgetLoadedState(const std::string& path, const std::vector<std::string>& libraries) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return;
+  LoadedState state;
+  state.Load(path);
+  for (const std::string& library : libraries) state.Forget(library);
+  std::string error;
+  if (!state.Save(path, &error)) ::unlink(path.c_str());
 }
 
 }  // namespace lawsearch::update

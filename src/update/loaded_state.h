@@ -5,13 +5,15 @@
 // File format (one entry a line): library TAB gid TAB digest (16 hex digits). Replaced
 // whole and durably (engine::ReplaceFile). A record changed in the table by other means (an update
 // package) under the same Gid and with a digest unchanged here is not reloaded; deleting
-// the file makes the next import load everything.
+// the file makes the next import load everything; a loaded package forgets the digests of
+// the tables it changed (ForgetLoadedState).
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lawsearch::update {
 
@@ -25,9 +27,15 @@ class LoadedState {
   void Load(const std::string& path);
   bool Save(const std::string& path, std::string* error) const;
   Digests& library(const std::string& code) { return libraries_[code]; }
+  void Forget(const std::string& code) { libraries_.erase(code); }
 
  private:
   std::map<std::string, Digests> libraries_;
 };
+
+// Forgets what the last import loaded into `libraries`, in the state file at `path` when
+// there is one, so that the next import compares their records afresh; the file is
+// removed when it cannot be rewritten.
+void ForgetLoadedState(const std::string& path, const std::vector<std::string>& libraries);
 
 }  // namespace lawsearch::update

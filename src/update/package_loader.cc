@@ -13,6 +13,8 @@
 #include "engine/files.h"
 #include "engine/new_engine.h"
 #include "text/convert.h"
+#include "update/corpus_import.h"
+#include "update/loaded_state.h"
 #include "update/package_format.h"
 #include "update/package_journal.h"
 #include "update/package_staging.h"
@@ -131,6 +133,8 @@ bool LoadPackage(engine::Engine& engine, engine::Handle connection, const std::s
     *error = prefix + "加载失败: " + *error;
     return false;
   }
+  // The corpus import's digests no longer say what these tables hold.
+  ForgetLoadedState(LoadedStatePath(setup_dir), load->tables);
   CompactChanged(setup_dir, load->tables);
   return true;
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 
 #include "engine/table.h"
+#include "update/corpus_import.h"
+#include "update/loaded_state.h"
 #include "update/package_journal.h"
 #include "update/package_commands.h"
 #include "update/package_loader.h"
@@ -63,6 +65,19 @@ TEST_F(PackageLoadTest, LoadsRemovalsChangesAndNewRecords) {
 }
 
 // After a package that replaced most of a table, its record file holds no dead records.
+// A later corpus import must not take the package's records for the ones it loaded.
+TEST_F(PackageLoadTest, ForgetsTheImportDigestsOfTheTablesItChanged) {
+  std::string path = LoadedStatePath(site_.setup());
+  fs::create_directories(fs::path(path).parent_path());
+  { std::ofstream(path) << "chl\t3\t00000000000000aa\ncas\t7\t00000000000000bb\n"; }
+  site_.WriteRecords(1, "chl", {{"3", "丙法修正"}});
+  EXPECT_EQ(site_.Call("AddPack&PackId=1"), "<RESULT>=1");
+  LoadedState state;
+  state.Load(path);
+  EXPECT_TRUE(state.library("chl").empty());
+  EXPECT_EQ(state.library("cas").size(), 1u);
+}
+
 TEST_F(PackageLoadTest, CompactsTablesWhoseDeadSharePassedTheRule) {
   site_.WriteRecords(1, "chl", {{"1", "甲法二"}, {"2", "乙法二"}, {"3", "丙法二"}});
   EXPECT_EQ(site_.Call("AddPack&PackId=1"), "<RESULT>=1");
