@@ -22,6 +22,21 @@ bool IsRecordNumber(std::string_view id) {
 
 }  // namespace
 
+std::vector<std::string> IdExpressions(std::string_view column, const std::vector<std::string_view>& numbers) {
+  std::vector<std::string> expressions;
+  for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
+    std::string expression = std::string(column) + "=";
+    for (std::size_t i = start; i < std::min(numbers.size(), start + kBatch); ++i) {
+      if (i > start) expression += ",";
+      expression += "'";
+      expression += numbers[i];
+      expression += "'";
+    }
+    expressions.push_back(std::move(expression));
+  }
+  return expressions;
+}
+
 bool DeleteByIds(engine::Engine& engine, engine::Handle connection, std::string_view table,
                  const std::vector<std::string>& ids, IdDelete* outcome, std::string* error) {
   *outcome = IdDelete{};
@@ -46,14 +61,7 @@ bool DeleteByIds(engine::Engine& engine, engine::Handle connection, std::string_
     }
     numbers.push_back(number);
   }
-  for (std::size_t start = 0; start < numbers.size(); start += kBatch) {
-    std::string expression = id->column + "=";
-    for (std::size_t i = start; i < std::min(numbers.size(), start + kBatch); ++i) {
-      if (i > start) expression += ",";
-      expression += "'";
-      expression += numbers[i];
-      expression += "'";
-    }
+  for (const std::string& expression : IdExpressions(id->column, numbers)) {
     int removed = engine.DeleteRecords(connection, table, expression);
     if (removed < 0) {
       *error = "removing records from " + std::string(table) + " by " + text::GbkToUtf8(id->column).text +

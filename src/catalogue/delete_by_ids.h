@@ -23,6 +23,10 @@ struct IdDelete {
 // + error (UTF-8) when the catalogue does not know the table, an id is no number (then
 // nothing is removed), or the engine refuses a delete (*outcome counts what the batches
 // before it removed).
+// The expressions that match the records whose id column `column` holds one of
+// `numbers` (checked record numbers): "column='1','2',...", a batch of ids each.
+std::vector<std::string> IdExpressions(std::string_view column, const std::vector<std::string_view>& numbers);
+
 bool DeleteByIds(engine::Engine& engine, engine::Handle connection, std::string_view table,
                  const std::vector<std::string>& ids, IdDelete* outcome, std::string* error);
 

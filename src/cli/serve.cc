@@ -26,6 +26,7 @@
 #include "host/access_log.h"
 #include "host/http_server.h"
 #include "host/site.h"
+#include "update/package_commands.h"
 
 namespace lawsearch::cli {
 
@@ -168,6 +169,12 @@ int RunServe(int argc, char** argv) {
   ext.m_adminLogins.SetOptions(logins);
   if (!ext.m_strStartupError.empty()) {
     Say("the engine did not open: " + ToConsole(ext.m_strStartupError));
+  }
+  // A package load that a crash left half done is undone before any request is served.
+  std::string recovery_error;
+  if (!update::RecoverUpdates(ext, &recovery_error)) {
+    Say("an unfinished update package could not be rolled back: " + ToConsole(recovery_error));
+    return 1;
   }
 
   host::Site site;

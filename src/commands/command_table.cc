@@ -12,6 +12,7 @@
 #include "search/pages/result_pages.h"
 #include "search/pages/search_form_page.h"
 #include "text/ascii_case.h"
+#include "update/package_commands.h"
 
 namespace lawsearch::commands {
 
@@ -48,6 +49,10 @@ const std::vector<Command>& Commands() {
       Typed<&exporting::ExportDocx>("ExportDocx", Required("gid")),
       Raw<&links::ShowLinkNames>("ShowLinkNames"),
       Typed<&admin::AdminLink>("AdminLink", Arg("action", ""), Arg("ip", "")),
+      Typed<&update::AddPack>("AddPack", Arg("PackId", "")),
+      NoArgs<&update::GetLocalPackList>("GetLocalPackList"),
+      Typed<&update::AddPackUpIdLog>("AddPackUpIdLog", Arg("PackId", ""), Arg("PackName", "")),
+      NoArgs<&update::DownLoadPack>("DownLoadPack"),
   };
   return table;
 }

@@ -15,4 +15,9 @@ std::string CurrentLibraryLine(std::string_view lib);
 // marker, and writes it.
 void WritePage(frame::SearchExtension& ext, frame::Context& ctx, std::string_view template_name, std::string_view script);
 
+// After a failed start-up gate: the engine's current error becomes the start-up error (so
+// the next request passes when the engine has recovered), and is written after the
+// gate's text as ShowLibInfo writes it.
+void ReportEngineError(frame::SearchExtension& ext, frame::Context& ctx);
+
 }  // namespace lawsearch::catalogue

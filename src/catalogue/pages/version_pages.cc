@@ -10,7 +10,6 @@ namespace lawsearch::catalogue {
 namespace {
 
 constexpr std::string_view kPublication = "2009_3";
-constexpr int kErrorBufferSize = 256;
 
 // The flag goes into the script unquoted; an empty setting would leave
 // "var m_UpdateAuto = ;", a syntax error that blanks the page, so it reads as 0.
@@ -22,19 +21,6 @@ std::string VersionBlock(const frame::SearchExtension& ext) {
   block += update_auto.empty() ? std::string_view("0") : std::string_view(update_auto);
   block += ";\r\n";
   return block;
-}
-
-// After a failed gate: the engine's current error becomes the start-up error (so the
-// next request passes when the engine has recovered), and is shown.
-void ReportEngineError(frame::SearchExtension& ext, frame::Context& ctx) {
-  std::string error = ext.engine().EngineErrorText(kErrorBufferSize);
-  {
-    std::lock_guard<std::mutex> lock(ext.m_lock);
-    ext.m_strStartupError = error;
-  }
-  ctx.Write(" ShowLibInfo Error<br>");
-  ctx.Write(" m_sErrorString=");
-  ctx.Write(ext.ErrorForPage(error));
 }
 
 void ShowVersionPage(frame::SearchExtension& ext, frame::Context& ctx, std::string_view template_name) {
