@@ -3,14 +3,17 @@
 //     loads every <T>u.trsj of package DIR (unscrambled) into a new empty table with T's
 //     schema, times the loads (seconds on stdout: "import_seconds=S records=N"), and
 //     removes the tables again: the import of the package's laws into empty tables.
-//   update_bench probe --port P --target T --out FILE
-//     GETs T from 127.0.0.1:P one request after the other until stdin closes, writing
-//     one line per request: start (ns since the epoch) and duration (µs).
+//   update_bench probe --port P --target T --out FILE [--pause-ms MS]
+//     GETs T from 127.0.0.1:P one request after the other, MS milliseconds apart (a
+//     steady load of searches that leaves the server time for the load), until stdin
+//     closes, writing one line per request: start (ns since the epoch), duration (µs)
+//     and status.
 #include <sys/select.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -105,7 +108,7 @@ bool StdinClosed() {
   return read(0, &c, 1) <= 0;
 }
 
-int Probe(const std::string& port, const std::string& target, const std::string& out_path) {
+int Probe(const std::string& port, const std::string& target, const std::string& out_path, int pause_ms) {
   std::FILE* out = std::fopen(out_path.c_str(), "w");
   if (out == nullptr) return 1;
   lawsearch::host::HttpAddress address{"127.0.0.1", port, "/"};
@@ -117,6 +120,7 @@ int Probe(const std::string& port, const std::string& target, const std::string&
     bool ok = lawsearch::host::HttpGet(address, target, 30000, 1 << 24, &status, &body, &error);
     long long us = (NowNs(CLOCK_MONOTONIC) - t0) / 1000;
     std::fprintf(out, "%lld %lld %d\n", start, us, ok ? status : 0);
+    if (pause_ms > 0) usleep(static_cast<useconds_t>(pause_ms) * 1000);
   }
   std::fclose(out);
   return 0;
@@ -128,9 +132,11 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "import") return Import(Option(argc, argv, "--settings"), Option(argc, argv, "--package"));
   if (mode == "probe") {
-    return Probe(Option(argc, argv, "--port"), Option(argc, argv, "--target"), Option(argc, argv, "--out"));
+    std::string pause = Option(argc, argv, "--pause-ms");
+    return Probe(Option(argc, argv, "--port"), Option(argc, argv, "--target"), Option(argc, argv, "--out"),
+                 pause.empty() ? 0 : std::atoi(pause.c_str()));
   }
   std::fprintf(stderr, "usage: update_bench import --settings FILE --package DIR\n"
-                       "       update_bench probe --port P --target T --out FILE\n");
+                       "       update_bench probe --port P --target T --out FILE [--pause-ms MS]\n");
   return 2;
 }

@@ -5,8 +5,8 @@
 # package loads, against the idle server. Every round starts from a copy of the same
 # installation. Prints figures per round, their medians and spreads.
 # Run by hand:  bench/update/run.sh    Settings (environment): ROUNDS (3), LAWS (500),
-# SERVER_CORES (11,12), CLIENT_CORES (13,14), IDLE_SECONDS (5), LAWSEARCH_BUILD_DIR
-# (build), LAWSEARCH_CORPUS.
+# SERVER_CORES (11,12), CLIENT_CORES (13,14), IDLE_SECONDS (5), PAUSE_MS (10: the pause
+# between two searches of the probe), LAWSEARCH_BUILD_DIR (build), LAWSEARCH_CORPUS.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -17,6 +17,7 @@ laws=${LAWS:-500}
 server_cores=${SERVER_CORES:-11,12}
 client_cores=${CLIENT_CORES:-13,14}
 idle_seconds=${IDLE_SECONDS:-5}
+pause_ms=${PAUSE_MS:-10}
 build=$(realpath "${LAWSEARCH_BUILD_DIR:-build}")
 corpus=${LAWSEARCH_CORPUS:-$root/../shared/corpus/laws}
 check_cores "$server_cores" "$client_cores"
@@ -78,10 +79,12 @@ for round in $(seq "$rounds"); do
   for _ in $(seq 30); do curl -s -o /dev/null "http://127.0.0.1:$port$target"; done
 
   # Idle: searches alone.
-  (sleep "$idle_seconds") | taskset -c "$client_cores" "$probe" probe --port "$port" --target "$target" --out "$work/idle.txt"
+  (sleep "$idle_seconds") | taskset -c "$client_cores" "$probe" probe --port "$port" --target "$target" --out "$work/idle.txt" \
+    --pause-ms "$pause_ms"
   # Loading: the same searches while AddPack runs.
   mkfifo "$work/stop"
-  taskset -c "$client_cores" "$probe" probe --port "$port" --target "$target" --out "$work/busy.txt" < "$work/stop" &
+  taskset -c "$client_cores" "$probe" probe --port "$port" --target "$target" --out "$work/busy.txt" \
+    --pause-ms "$pause_ms" < "$work/stop" &
   probe_pid=$!
   exec 8>"$work/stop"
   sleep 1
@@ -109,7 +112,8 @@ for round in $(seq "$rounds"); do
     "during the load (${busy_n[$round]} searches) median ${busy_med[$round]} p95 ${busy_p95[$round]} max ${busy_max[$round]}" >&2
 done
 
-echo "update package load: $changed changed laws of the corpus; server cores $server_cores, client cores $client_cores; $rounds rounds"
+echo "update package load: $changed changed laws of the corpus; server cores $server_cores, client cores $client_cores;" \
+  "$rounds rounds; one search every $pause_ms ms besides"
 echo "make-package: $make_seconds s"
 sed 's/^/  /' "$work/package.txt"
 row() { echo "  $1: median $(median "${@:2}") (spread $(spread "${@:2}"))"; }

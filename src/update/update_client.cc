@@ -138,6 +138,11 @@ std::string UrlEncode(std::string_view gbk) {
 
 bool RunPackageUpdate(const UpdateRequest& request, UpdateOutcome* outcome) {
   *outcome = UpdateOutcome{};
+  std::error_code ec;
+  if (!fs::is_directory(request.packages_dir, ec)) {
+    outcome->error = "the packages directory " + request.packages_dir + " does not exist";
+    return false;
+  }
   std::string body;
   if (!request.transport("GetLocalPackList", &body, &outcome->error)) return false;
   LoadedPackages loaded;
@@ -153,7 +158,6 @@ bool RunPackageUpdate(const UpdateRequest& request, UpdateOutcome* outcome) {
   const fs::path packages = request.packages_dir;
   const fs::path download = fs::path(request.setup_dir) / "download" / "PackRar";
   const bool in_place = SameDirectory(packages, download);
-  std::error_code ec;
   long long n = loaded.max_id + 1;
   for (; fs::is_directory(packages / std::to_string(n) / "LawFile", ec); ++n) {
     const std::string number = std::to_string(n);

@@ -275,6 +275,14 @@ TEST_F(UpdateRun, AnUnreachableServerIsAFailure) {
   EXPECT_EQ(outcome.error, "connection refused");
   EXPECT_FALSE(fs::exists(Download() / "1"));
   EXPECT_NE(FormatUpdateOutcome(outcome).find("update failed"), std::string::npos);
+
+  // Nor is a packages directory that is not there asked about at all.
+  server.reachable = true;
+  server.calls.clear();
+  outcome = Run(server, root_ / "no such folder");
+  EXPECT_FALSE(outcome.ok());
+  EXPECT_NE(outcome.error.find("does not exist"), std::string::npos) << outcome.error;
+  EXPECT_TRUE(server.calls.empty());
 }
 
 }  // namespace
