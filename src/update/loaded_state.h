@@ -3,9 +3,10 @@
 // or missing from the table, so importing the same files again writes nothing.
 //
 // File format (one entry a line): library TAB gid TAB digest (16 hex digits). Replaced
-// whole and durably (engine::ReplaceFile). A record changed in the table by other means (an update
-// package) under the same Gid and with a digest unchanged here is not reloaded; deleting
-// the file makes the next import load everything.
+// whole and durably (engine::ReplaceFile). A record changed in the table by other means under
+// the same Gid and with a digest unchanged here is not reloaded (make-package drops the
+// digests of the records its packages replace); deleting the file makes the next import
+// load everything.
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,7 @@
 #include "update/corpus_reader.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
+#include "update/loaded_state.h"
 #include "update/package_format.h"
 #include "update/synonyms_file.h"
 #include "update/table_builder.h"
@@ -329,6 +330,25 @@ bool MakePackage(const PackageRequest& request, PackageSummary* summary, std::st
       files["alf"] = std::move(text);
       summary->records["alf"] = count;
     }
+  }
+
+  // The next import-corpus sends the engine only the records whose digest differs from
+  // what the last import loaded; the records this package replaces lose their digests, so
+  // that the import writes the corpus's own versions again. Dropping one only costs a reload.
+  {
+    LoadedState state;
+    const std::string state_path = LoadedStatePath(request.setup_dir);
+    state.Load(state_path);
+    bool dropped = false;
+    auto drop = [&](const std::string& library, std::uint32_t id) { dropped |= state.library(library).erase(id) > 0; };
+    for (const auto& [table, ids] : removals) {
+      for (std::uint32_t id : ids) drop(table, id);
+    }
+    for (const auto& [library, ids] : package_gids) {
+      for (std::uint32_t id : ids) drop(library, id);
+    }
+    for (std::uint32_t id : built.gids["his"]) drop("his", id);
+    if (dropped && !state.Save(state_path, error)) return false;
   }
 
   // Written to a folder of its own first, then renamed into place whole.

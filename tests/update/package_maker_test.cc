@@ -173,6 +173,13 @@ TEST_F(PackageMaker, WritesTheChangedNewAndWithdrawnLawsPerTable) {
   EXPECT_EQ(alf[0].at("HtmName"), "中华人民共和国公司法");
   EXPECT_EQ(Slurp(root_ / "out" / "1" / kPackageNameFile), "package1\n");
 
+  // The next import-corpus loads the replaced records again: their digests are gone, the
+  // others are kept.
+  std::string state = Slurp(LoadedStatePath(setup_.string()));
+  EXPECT_EQ(state.find("chl\t" + criminal + "\t"), std::string::npos);
+  EXPECT_EQ(state.find("lar\t" + beijing + "\t"), std::string::npos);
+  EXPECT_NE(state.find("chl\t" + company + "\t"), std::string::npos);
+
   std::string text = FormatPackageSummary(summary);
   EXPECT_NE(text.find("1 changed, 1 new, 1 withdrawn"), std::string::npos) << text;
   EXPECT_NE(text.find("chl"), std::string::npos) << text;
