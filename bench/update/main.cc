@@ -3,6 +3,10 @@
 //     loads every <T>u.trsj of package DIR (unscrambled) into a new empty table with T's
 //     schema, times the loads (seconds on stdout: "import_seconds=S records=N"), and
 //     removes the tables again: the import of the package's laws into empty tables.
+//   update_bench replace --settings FILE --package DIR
+//     the engine's own part of loading the package: per table one ImportAndRemove of its
+//     records that removes the ids of its id list, into the installation's table as it
+//     is ("replace_seconds=S records=N").
 //   update_bench probe --port P --target T --out FILE [--pause-ms MS]
 //     GETs T from 127.0.0.1:P one request after the other, MS milliseconds apart (a
 //     steady load of searches that leaves the server time for the load), until stdin
@@ -20,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/delete_by_ids.h"
+#include "catalogue/id_columns.h"
 #include "catalogue/library_schema.h"
 #include "engine/engine_admin.h"
 #include "engine/new_engine.h"
@@ -78,14 +84,15 @@ int Import(const std::string& settings_path, const std::string& package) {
     lawsearch::engine::ResultInfo info;
     long long start = NowNs(CLOCK_MONOTONIC);
     int loaded = engine->ImportFile(connection, &info, empty, plain);
-    seconds += static_cast<double>(NowNs(CLOCK_MONOTONIC) - start) / 1e9;
+    double took = static_cast<double>(NowNs(CLOCK_MONOTONIC) - start) / 1e9;
+    seconds += took;
     std::remove(plain.c_str());
     if (loaded < 0) {
       std::fprintf(stderr, "loading %s failed\n", table.c_str());
       return 1;
     }
     records += loaded;
-    std::fprintf(stderr, "%s: %d records\n", table.c_str(), loaded);
+    std::fprintf(stderr, "import %s: %d records, %.3f s\n", table.c_str(), loaded, took);
   }
   engine->EngineClose(connection);
   for (const auto& entry : fs::directory_iterator(fs::path(package) / "LawFile")) {
@@ -95,6 +102,77 @@ int Import(const std::string& settings_path, const std::string& package) {
     }
   }
   std::printf("import_seconds=%.3f records=%ld\n", seconds, records);
+  return 0;
+}
+
+// The values of the Gid lines of an unscrambled id list.
+std::vector<std::string> ListedIds(const std::string& path) {
+  std::vector<std::string> ids;
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return ids;
+  char line[256];
+  while (std::fgets(line, sizeof line, in) != nullptr) {
+    std::string text = line;
+    if (text.rfind("<Gid>=", 0) != 0) continue;
+    text = text.substr(6);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    ids.push_back(text);
+  }
+  std::fclose(in);
+  return ids;
+}
+
+int Replace(const std::string& settings_path, const std::string& package) {
+  lawsearch::frame::Settings settings(settings_path);
+  std::vector<std::string> values = settings.ReadSeveral({"setuppath", "engineaccess"});
+  const std::string engine_dir = values[0] + "/lawfile";
+  auto engine = lawsearch::engine::NewEngine();
+  lawsearch::engine::Handle connection = engine->EngineInit(engine_dir) < 0 ? 0 : engine->EngineConnect(values[1]);
+  if (connection == 0) {
+    std::fprintf(stderr, "cannot open %s\n", engine_dir.c_str());
+    return 1;
+  }
+  double seconds = 0;
+  long records = 0;
+  std::string error;
+  const fs::path dir = fs::path(package) / "LawFile";
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (name.size() < 7 || name.substr(name.size() - 6) != "u.trsj") continue;
+    std::string table = name.substr(0, name.size() - 6);
+    auto id = lawsearch::catalogue::IdColumnOf(table);
+    std::string plain = engine_dir + "/system/bench_" + table + ".trs";
+    std::string list = engine_dir + "/system/bench_" + table + "_ids.trs";
+    std::vector<std::string> ids;
+    if (fs::exists(dir / lawsearch::update::GidListFileName(table)) &&
+        lawsearch::update::PermuteFile((dir / lawsearch::update::GidListFileName(table)).string(), list,
+                                       lawsearch::update::Scramble::kUnscramble, &error)) {
+      ids = ListedIds(list);
+      std::remove(list.c_str());
+    }
+    if (!id || !lawsearch::update::PermuteFile(entry.path().string(), plain, lawsearch::update::Scramble::kUnscramble,
+                                               &error)) {
+      std::fprintf(stderr, "%s: %s\n", table.c_str(), error.c_str());
+      return 1;
+    }
+    std::vector<std::string_view> views(ids.begin(), ids.end());
+    std::vector<std::string> removals = lawsearch::catalogue::IdExpressions(id->column, views);
+    lawsearch::engine::ResultInfo info;
+    int removed = 0;
+    long long start = NowNs(CLOCK_MONOTONIC);
+    int loaded = engine->ImportAndRemove(connection, &info, table, plain, removals, &removed);
+    double took = static_cast<double>(NowNs(CLOCK_MONOTONIC) - start) / 1e9;
+    seconds += took;
+    std::remove(plain.c_str());
+    if (loaded < 0) {
+      std::fprintf(stderr, "replacing in %s failed\n", table.c_str());
+      return 1;
+    }
+    records += loaded;
+    std::fprintf(stderr, "replace %s: %d records, %d removed, %.3f s\n", table.c_str(), loaded, removed, took);
+  }
+  engine->EngineClose(connection);
+  std::printf("replace_seconds=%.3f records=%ld\n", seconds, records);
   return 0;
 }
 
@@ -131,12 +209,13 @@ int Probe(const std::string& port, const std::string& target, const std::string&
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "import") return Import(Option(argc, argv, "--settings"), Option(argc, argv, "--package"));
+  if (mode == "replace") return Replace(Option(argc, argv, "--settings"), Option(argc, argv, "--package"));
   if (mode == "probe") {
     std::string pause = Option(argc, argv, "--pause-ms");
     return Probe(Option(argc, argv, "--port"), Option(argc, argv, "--target"), Option(argc, argv, "--out"),
                  pause.empty() ? 0 : std::atoi(pause.c_str()));
   }
-  std::fprintf(stderr, "usage: update_bench import --settings FILE --package DIR\n"
+  std::fprintf(stderr, "usage: update_bench import|replace --settings FILE --package DIR\n"
                        "       update_bench probe --port P --target T --out FILE [--pause-ms MS]\n");
   return 2;
 }

@@ -3,7 +3,9 @@
 # (make-package) loaded by AddPack into the corpus installation, against the import of
 # the same records into empty tables; and the latency of a full-text search while the
 # package loads, against the idle server. Every round starts from a copy of the same
-# installation. Prints figures per round, their medians and spreads.
+# installation. Also the engine's own part: one ImportAndRemove per table of the same
+# records into the corpus tables (what any load of replaced records costs). Prints
+# figures per round, their medians and spreads.
 # Run by hand:  bench/update/run.sh    Settings (environment): ROUNDS (3), LAWS (500),
 # SERVER_CORES (11,12), CLIENT_CORES (13,14), IDLE_SECONDS (5), PAUSE_MS (10: the pause
 # between two searches of the probe), LAWSEARCH_BUILD_DIR (build), LAWSEARCH_CORPUS.
@@ -64,7 +66,7 @@ stats() {  # FILE [FROM_NS TO_NS]: count median p95 max of the durations (ms) of
       printf "%d %.2f %.2f %.2f\n", NR, a[int((NR + 1) / 2)], a[p], a[NR] }'
 }
 
-declare -a load_s import_s ratio idle_med idle_p95 idle_max busy_med busy_p95 busy_max busy_n
+declare -a load_s import_s replace_s ratio idle_med idle_p95 idle_max busy_med busy_p95 busy_max busy_n
 for round in $(seq "$rounds"); do
   rm -rf "$work/install"
   cp -a "$work/pristine" "$work/install"
@@ -95,6 +97,8 @@ for round in $(seq "$rounds"); do
   exec 8>&-
   wait "$probe_pid"
   rm -f "$work/stop"
+  failed=$(awk -v from="$from" -v to="$to" '$1 >= from && $1 <= to && $3 != 200' "$work/busy.txt" | wc -l)
+  [ "$failed" -eq 0 ] || echo "round $round: $failed searches failed during the load" >&2
   case "$answer" in
     "<RESULT>=1 "*) ;;
     *) echo "round $round: AddPack answered: $answer" >&2; exit 1 ;;
@@ -103,11 +107,14 @@ for round in $(seq "$rounds"); do
   kill "$server"; wait "$server" 2>/dev/null || true; server=""
 
   import_s[$round]=$(taskset -c "$server_cores" "$probe" import --settings "$work/install/settings.ini" \
-    --package "$work/packages/1" 2>/dev/null | sed -n 's/^import_seconds=\([0-9.]*\).*/\1/p')
+    --package "$work/packages/1" 2>>"$work/tables.txt" | sed -n 's/^import_seconds=\([0-9.]*\).*/\1/p')
+  replace_s[$round]=$(taskset -c "$server_cores" "$probe" replace --settings "$work/install/settings.ini" \
+    --package "$work/packages/1" 2>>"$work/tables.txt" | sed -n 's/^replace_seconds=\([0-9.]*\).*/\1/p')
   ratio[$round]=$(awk -v a="${load_s[$round]}" -v b="${import_s[$round]}" 'BEGIN { printf "%.2f", a / b }')
   read -r _ idle_med[$round] idle_p95[$round] idle_max[$round] < <(stats "$work/idle.txt")
   read -r busy_n[$round] busy_med[$round] busy_p95[$round] busy_max[$round] < <(stats "$work/busy.txt" "$from" "$to")
-  echo "round $round: AddPack ${load_s[$round]} s, import into empty tables ${import_s[$round]} s (ratio ${ratio[$round]});" \
+  echo "round $round: AddPack ${load_s[$round]} s, import into empty tables ${import_s[$round]} s (ratio ${ratio[$round]})," \
+    "engine replace in the corpus tables ${replace_s[$round]} s;" \
     "search idle median ${idle_med[$round]} ms p95 ${idle_p95[$round]} max ${idle_max[$round]};" \
     "during the load (${busy_n[$round]} searches) median ${busy_med[$round]} p95 ${busy_p95[$round]} max ${busy_max[$round]}" >&2
 done
@@ -120,6 +127,9 @@ row() { echo "  $1: median $(median "${@:2}") (spread $(spread "${@:2}"))"; }
 row "AddPack seconds" "${load_s[@]}"
 row "import of the same records into empty tables, seconds" "${import_s[@]}"
 row "ratio AddPack / import" "${ratio[@]}"
+row "engine replace of the same records in the corpus tables, seconds" "${replace_s[@]}"
+echo "  per table (every round):"
+sort "$work/tables.txt" | sed 's/^/    /'
 row "search latency idle, median ms" "${idle_med[@]}"
 row "search latency idle, p95 ms" "${idle_p95[@]}"
 row "search latency idle, max ms" "${idle_max[@]}"
