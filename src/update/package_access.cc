@@ -32,10 +32,20 @@ bool InUpdateRanges(std::string_view ranges, std::string_view address) {
   return false;
 }
 
+namespace {
+// A request a proxy passed on: its peer address is the proxy's, not the client's.
+bool Proxied(const frame::Context& ctx) {
+  for (std::string_view header : {"HTTP_X_FORWARDED_FOR", "HTTP_FORWARDED", "HTTP_X_REAL_IP"}) {
+    if (!ctx.ServerVariable(header).empty()) return true;
+  }
+  return false;
+}
+}  // namespace
+
 bool MayUpdate(frame::SearchExtension& ext, const frame::Context& ctx) {
   if (admin::IsCrossSite(ctx)) return false;
   std::string address = ctx.ServerVariable("REMOTE_ADDR");
-  if (IsLoopbackAddress(address)) return true;
+  if (IsLoopbackAddress(address) && !Proxied(ctx)) return true;
   if (InUpdateRanges(ext.ReadSetting(kUpdateClientsSetting), address)) return true;
   return admin::IsAdministrator(ext, ctx);
 }

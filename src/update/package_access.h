@@ -1,7 +1,9 @@
 // Who may load packages and write the package log: the server's own machine (the
 // update tool runs there), the administrator with a live login, and the client
 // addresses of the setting edn15updateclients. A request that a page of another site
-// makes is never let through, whoever sends it.
+// makes is never let through, whoever sends it; one that a proxy on the server's machine
+// passed on (it names the client in X-Forwarded-For, Forwarded or X-Real-IP) does not
+// count as the machine's own.
 #pragma once
 
 #include <string_view>

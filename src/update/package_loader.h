@@ -1,12 +1,8 @@
 // Loading one update package into the engine tables, whole or not at all
-// (package_journal.h). For every table of the database, in the engine's order, the
-// package directory may hold the ids of records to remove (<T>UpGidList.trsj) and new
-// and changed records (<T>u.trsj). Every table is staged first: its files unscrambled
-// into the run folder, the id list read through the work table tempgidlist, the records
-// checked against the table's columns, and a backup made of the records the package
-// replaces. Only then are the tables switched, each in one engine write that removes the
-// listed records and the older copies of the records it brings (so loading a package
-// twice gives what loading it once gives) and adds the new ones.
+// (package_journal.h). Every table is staged first (package_staging.h); only then are the
+// tables switched, each in one engine write that removes the listed records and the
+// older copies of the records it brings (so loading a package twice gives what loading it
+// once gives) and adds the new ones.
 #pragma once
 
 #include <cstdint>

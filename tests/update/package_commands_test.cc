@@ -99,6 +99,7 @@ TEST(PackageCommands, OnlyTrustedClientsUpdate) {
       {"::1", {}, true},
       {"127.0.0.1", {{"HTTP_HOST", "127.0.0.1:8431"}, {"HTTP_ORIGIN", "http://evil.example"}}, false},
       {"192.168.1.5", {{"HTTP_COOKIE", "Kelvo=forged"}}, false},
+      {"127.0.0.1", {{"HTTP_X_FORWARDED_FOR", "203.0.113.9"}}, false},  // a proxy on the machine
   };
   int next = 1;
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 
 #include "engine/table.h"
 #include "update/package_journal.h"
+#include "update/package_commands.h"
 #include "update/package_loader.h"
 #include "update/package_site.h"
 
@@ -155,6 +156,51 @@ TEST_F(PackageLoadTest, FailedSwitchRollsBackTheTablesBeforeIt) {
   EXPECT_EQ(site_.WorkLeftovers(), std::vector<std::string>());
   EXPECT_EQ(site_.Call("AddPack&PackId=1"), "<RESULT>=1");
   ExpectNew();
+}
+
+}  // namespace
+}  // namespace lawsearch::update
+
+namespace lawsearch::update {
+namespace {
+
+// A table without an id column (the update dates): the package only adds to it, and a
+// rollback puts the whole table back; an id list for it refuses the package.
+TEST(PackageWholeTable, TableWithoutIdsIsBackedUpWhole) {
+  PackageSite site;
+  std::string error;
+  ASSERT_TRUE(catalogue::EnsureLibraryTable(site.engine_dir(), catalogue::kUpdateTimeTable, &error)) << error;
+  site.Open();
+  site.AddLaws("chl", {{"1", "甲法"}});
+  site.AddLog(0);
+  site.engine().SetRecordFormat(site.connection(), '\n', ",");
+  ASSERT_GT(site.engine().AppendRecord(site.connection(), catalogue::kUpdateTimeTable, "UpTime=2026.01.01"), 0);
+  const std::string dates(catalogue::kUpdateTimeTable);
+  site.WriteScrambled(site.PackageDir(1) + "/" + RecordsFileName(dates), "<REC>\n<UpTime>=2026.12.19\n");
+  site.WriteRecords(1, "chl", {{"2", "乙法"}});
+
+  // Loaded, then the journal and run folder as a crash after the switch would leave them.
+  fs::path kept = site.setup() + "/../kept";
+  auto keep_journal = [&](LoadStep step, std::string_view) {
+    if (step == LoadStep::kSwitched) fs::copy(site.work_dir(), kept, fs::copy_options::recursive);
+  };
+  PackageLoad load;
+  ASSERT_TRUE(LoadPackage(site.engine(), site.connection(), site.setup(), 1, keep_journal, &load, &error)) << error;
+  EXPECT_EQ(site.Rows(dates, {"UpTime"}), (Set{"2026.01.01", "2026.12.19"}));
+  EXPECT_EQ(site.Laws("chl"), (Set{"1:甲法", "2:乙法"}));
+  // Loaded again: what it holds already is not added twice.
+  ASSERT_TRUE(LoadPackage(site.engine(), site.connection(), site.setup(), 1, nullptr, &load, &error)) << error;
+  EXPECT_EQ(site.Rows(dates, {"UpTime"}), (Set{"2026.01.01", "2026.12.19"}));
+  fs::copy(kept, site.work_dir(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+  ASSERT_TRUE(RecoverUpdates(site.ext(), &error)) << error;
+  EXPECT_EQ(site.Rows(dates, {"UpTime"}), (Set{"2026.01.01"}));
+  EXPECT_EQ(site.Laws("chl"), (Set{"1:甲法"}));
+  EXPECT_EQ(site.WorkLeftovers(), std::vector<std::string>());
+
+  site.WriteGidList(1, dates, {"1"});
+  std::string answer = site.Call("AddPack&PackId=1");
+  EXPECT_NE(answer.find("的记录没有记录号"), std::string::npos) << answer;
+  EXPECT_EQ(site.Rows(dates, {"UpTime"}), (Set{"2026.01.01"}));
 }
 
 }  // namespace
