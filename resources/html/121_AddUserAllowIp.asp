@@ -22,6 +22,8 @@
 .ip-delete { font: inherit; color: var(--lx-accent, #174f6e); background: none; border: 0; padding: 0;
   text-decoration: underline; text-underline-offset: .18em; cursor: pointer; }
 .ip-delete:hover { color: var(--lx-accent-hover, #0f3a52); }
+.pack-table .pack-name { overflow-wrap: anywhere; }
+.pack-table td:last-child, .pack-table th:last-child { white-space: nowrap; text-align: right; }
 @media (max-width: 760px) {
   .ip-table th, .ip-table td { padding: .5rem .35rem; }
   .ip-table .ip-ordinal { width: 2.5rem; }
@@ -71,6 +73,14 @@
       <p class="lx-hint" id="ip-note">IP地址按 XXX.XXX.XXX.XXX 的格式输入，共15个字符：每段不足三位的在前面补0，例如 192.168.0.1 写作 192.168.000.001。</p>
       <div class="lx-actions"><button class="lx-button" type="submit">添加</button></div>
     </form>
+  </section>
+  <section class="lx-panel" aria-labelledby="pack-list-title">
+    <h2 id="pack-list-title">已加载的更新包</h2>
+    <table class="ip-table pack-table" id="pack-table" hidden>
+      <thead><tr><th scope="col">包号</th><th scope="col">文件名</th><th scope="col">加载日期</th></tr></thead>
+      <tbody id="pack-rows"></tbody>
+    </table>
+    <p class="lx-message" id="pack-empty" hidden>尚未加载任何更新包。</p>
   </section>
   <p class="lx-meta">说明：如果没有添加任何IP地址范围，任何IP地址的用户都可以使用本系统；添加范围后，只有范围内的IP地址可以使用。</p>
 </main>

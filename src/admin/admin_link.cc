@@ -5,6 +5,7 @@
 #include "admin/admin_login.h"
 #include "admin/ip_list.h"
 #include "admin/list_paths.h"
+#include "admin/loaded_packages.h"
 #include "admin/request_origin.h"
 #include "frame/page_script.h"
 #include "frame/page_template.h"
@@ -141,7 +142,10 @@ void AdminLink(frame::SearchExtension& ext, frame::Context& ctx, const std::stri
     std::string script = IpListScript(ReadListFile(path));
     if (!message.empty()) script += "var m_ErrorInfo=\"" + frame::EscapeScriptString(message) + "\";";
     std::string_view name = row.list == List::kAllow ? kAllowListTemplate : kBaseListTemplate;
-    ctx.Write(frame::BuildPage(frame::TemplatePath(ext, name), script, frame::kScriptMarker, true));
+    // The loaded packages follow in a block of their own.
+    std::string blocks = "<script>\n" + script + "</script>\n<script>\n" +
+                         PackListScript(ReadLoadedPackages(ext.m_engine)) + "</script>\n";
+    ctx.Write(frame::BuildPage(frame::TemplatePath(ext, name), blocks, frame::kScriptMarker, false));
     return;
   }
 }

@@ -17,7 +17,8 @@ namespace lawsearch::admin {
 // records after the attempt, with m_ErrorInfo saying why a range was not added. An
 // edit runs only on a POST (else 405 and the page saying so) that is not cross-site
 // (else 403 and a message); an add action without a range only shows the list. An
-// unknown action writes nothing. No answer may be cached or framed.
+// unknown action writes nothing. No answer may be cached or framed. The list pages also
+// carry the loaded update packages (m_PackList, loaded_packages.h) in a second block.
 void AdminLink(frame::SearchExtension& ext, frame::Context& ctx, const std::string& action,
                const std::string& ip);
 

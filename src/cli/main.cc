@@ -22,6 +22,8 @@ constexpr Subcommand kSubcommands[] = {
     {"search", lawsearch::cli::RunSearch, "run one engine expression over a table"},
     {"compact", lawsearch::cli::RunCompact, "rewrite a table's record file without its dead records"},
     {"expr", lawsearch::cli::RunExpr, "print the engine expression of a search form's query string"},
+    {"make-package", lawsearch::cli::RunMakePackage, "build an update package from changed and withdrawn law files"},
+    {"update", lawsearch::cli::RunUpdate, "load the next update packages into a running server"},
 };
 
 void Usage(std::FILE* out) {

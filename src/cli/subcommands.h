@@ -11,5 +11,7 @@ int RunExpr(int argc, char** argv);
 int RunLoad(int argc, char** argv);
 int RunSearch(int argc, char** argv);
 int RunCompact(int argc, char** argv);
+int RunMakePackage(int argc, char** argv);
+int RunUpdate(int argc, char** argv);
 
 }  // namespace lawsearch::cli

@@ -341,7 +341,8 @@ bool WriteImportLists(const std::string& setup_dir, const BuiltTables& built, co
   return WriteFileAtomically(synonyms.path, synonyms.text, error);
 }
 
-// Case categories are folder names; each gets a stable three-digit code.
+}  // namespace
+
 void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBook* codes) {
   for (ImportRecord& r : *records) {
     if (r.library != "cas") continue;
@@ -355,8 +356,6 @@ void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBo
     }
   }
 }
-
-}  // namespace
 
 std::string GidMapPath(const std::string& setup_dir) { return setup_dir + "/import/gid_map.txt"; }
 std::string LoadedStatePath(const std::string& setup_dir) { return setup_dir + "/import/loaded.txt"; }

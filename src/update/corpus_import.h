@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "text/convert.h"
 #include "update/code_book.h"
+#include "update/gid_map.h"
 #include "update/import_record.h"
 #include "update/table_builder.h"
 
@@ -74,6 +75,10 @@ bool ImportCorpus(const std::string& corpus_dir, ImportTarget target, ImportSumm
 // Generates the sample data (sample_generator.h) and loads it with ImportRecords into
 // the libraries of SampleLibraries().
 bool ImportSample(ImportTarget target, ImportSummary* summary, std::string* error);
+
+// Gives the case categories (类别, folder names) of the cas records of `records` their
+// stable three-digit codes (numbers of the Gid map's "cas.sort_id"), used in `codes`.
+void CodeCaseCategories(std::vector<ImportRecord>* records, GidMap* gids, CodeBook* codes);
 
 // The summary as lines for people (UTF-8).
 std::string FormatSummary(const ImportSummary& summary);

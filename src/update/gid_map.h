@@ -30,6 +30,10 @@ class GidMap {
   // The number already assigned, 0 when none.
   std::uint32_t Find(std::string_view library, std::string_view key) const;
   bool changed() const { return changed_; }
+  // Every entry: (library, key) → number.
+  const std::map<std::pair<std::string, std::string>, std::uint32_t, std::less<>>& entries() const {
+    return numbers_;
+  }
 
  private:
   std::map<std::pair<std::string, std::string>, std::uint32_t, std::less<>> numbers_;

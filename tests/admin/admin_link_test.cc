@@ -79,6 +79,8 @@ TEST_F(AdminLinkTest, EditsTheAllowListAndShowsItsPage) {
   frame::Response r = Run("AddUserAllowIp", "192.168.000.001,192.168.000.255");
   EXPECT_EQ(IpList(r), "var m_IpList=new Array(\"192.168.000.001,192.168.000.255\",\"0\");");
   EXPECT_NE(r.body.find("<script>\nvar m_IpList="), std::string::npos);
+  // The loaded packages follow in their own block (this installation's log is empty).
+  EXPECT_NE(r.body.find(");</script>\n<script>\nvar m_PackList=new Array();</script>\n"), std::string::npos);
   EXPECT_EQ(ErrorInfo(r), "");
   EXPECT_NE(r.body.find("name=\"action\" value=\"AddUserAllowIp\""), std::string::npos);
   r = Run("AddUserAllowIp", "010.000.000.001,010.000.000.009");
@@ -228,7 +230,8 @@ TEST_F(AdminLinkTest, ListTextFromAHandWrittenFileIsEscaped) {
 
 TEST_F(AdminLinkTest, InstallationTemplateIsUsed) {
   test_support::WriteBytes(inst_.setup() / "weblaw" / "AddUserListAllowIp.asp", "own<!scriptcontent>page");
-  EXPECT_EQ(Run("AddUserAllowIpList", "").body, "own<script>\nvar m_IpList=new Array();</script>\npage");
+  EXPECT_EQ(Run("AddUserAllowIpList", "").body,
+            "own<script>\nvar m_IpList=new Array();</script>\n<script>\nvar m_PackList=new Array();</script>\npage");
 }
 
 TEST_F(AdminLinkTest, WithoutLoginNothingChanges) {

@@ -175,6 +175,56 @@ describe("administration", () => {
     }
   });
 
+  test("the loaded packages are listed below the ranges", async () => {
+    const today = new Date();
+    const pad = (n) => String(n).padStart(2, "0");
+    const date = `${today.getFullYear()}-${pad(today.getMonth() + 1)}-${pad(today.getDate())}`;
+    for (const [label, viewport] of [["desktop", kDesktop], ["phone", kPhone]]) {
+      const { context, page, errors } = await newPage(viewport);
+      await logIn(page);
+      // The demo's log holds its installed base, package 0.
+      const rows = page.locator("#pack-rows tr");
+      assert.equal(await rows.count(), 1);
+      assert.deepEqual(await rows.first().locator("td").allTextContents(), ["0", "sample", date]);
+      assert.equal(await page.locator("#pack-empty").isVisible(), false);
+      // Below the ranges' panel.
+      const ranges = await page.locator("#ip-list-title").boundingBox();
+      const packages = await page.locator("#pack-table").boundingBox();
+      assert.ok(packages.y > ranges.y, "the package table comes after the ranges");
+
+      // A longer log, as years of packages with long names give, drawn from the page's block.
+      const long = ["0", "sample", "2026-01-01"];
+      for (let n = 1; n <= 12; ++n) long.push(String(n), `lawsearch-update-package-${n}-with-a-long-file-name.rar`, "2026-12-19");
+      await context.route(/AdminLink&action=AddUserAllowIpList$/, async (route) => {
+        const response = await route.fetch();
+        const body = (await response.body()).toString("latin1")
+          .replace(/var m_PackList=new Array\([^)]*\);/, `var m_PackList=new Array(${long.map((x) => JSON.stringify(x)).join(",")});`);
+        await route.fulfill({ response, body: Buffer.from(body, "latin1") });
+      });
+      await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIpList`);
+      assert.equal(await page.locator("#pack-rows tr").count(), 13);
+      assert.deepEqual(await page.locator("#pack-rows tr").last().locator("td").allTextContents(),
+        ["12", "lawsearch-update-package-12-with-a-long-file-name.rar", "2026-12-19"]);
+      const overflow = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+      assert.ok(overflow <= 0, `list page with packages at ${label} width is ${overflow}px wider than the screen`);
+      await page.screenshot({ path: join(artifacts, `admin-packages-${label}.png`), fullPage: true });
+
+      // No package at all: a short message instead of the table.
+      await context.unroute(/AdminLink&action=AddUserAllowIpList$/);
+      await context.route(/AdminLink&action=AddUserAllowIpList$/, async (route) => {
+        const response = await route.fetch();
+        const body = (await response.body()).toString("latin1").replace(/var m_PackList=new Array\([^)]*\);/, "var m_PackList=new Array();");
+        await route.fulfill({ response, body: Buffer.from(body, "latin1") });
+      });
+      await page.goto(`${demo.module}?AdminLink&action=AddUserAllowIpList`);
+      assert.equal(await page.locator("#pack-table").isVisible(), false);
+      assert.equal(await page.locator("#pack-empty").textContent(), "尚未加载任何更新包。");
+      assert.equal(await page.locator("#pack-empty").isVisible(), true);
+      assert.deepEqual(errors, []);
+      await context.close();
+    }
+  });
+
   test("a bogus range is refused with a message and nothing is stored", async () => {
     const { context, page, errors } = await newPage();
     await logIn(page);

@@ -1,6 +1,7 @@
 /* The allow-list pages: draws m_IpList (pairs "begin,end", position) as a table with
    delete buttons, shows m_ErrorInfo when the server refused an edit, and posts new
-   ranges. Every change is a form POST to the page's own site; the page's <body> names
+   ranges; below them, the loaded update packages of m_PackList (number, file name,
+   date, three items each). Every change is a form POST to the page's own site; the page's <body> names
    its delete action in data-del. */
 (function () {
   "use strict";
@@ -61,6 +62,29 @@
     }
   }
 
+  function cell(text, className) {
+    var td = document.createElement("td");
+    if (className) td.className = className;
+    td.textContent = text;
+    return td;
+  }
+
+  function drawPackages() {
+    var list = (typeof m_PackList !== "undefined" && m_PackList) ? m_PackList : [];
+    var rows = document.getElementById("pack-rows");
+    var count = 0;
+    for (var i = 0; i + 2 < list.length; i += 3) {
+      var tr = document.createElement("tr");
+      tr.appendChild(cell(String(list[i]), "ip-ordinal"));
+      tr.appendChild(cell(String(list[i + 1]), "pack-name"));
+      tr.appendChild(cell(String(list[i + 2]), ""));
+      rows.appendChild(tr);
+      count++;
+    }
+    document.getElementById("pack-table").hidden = count === 0;
+    document.getElementById("pack-empty").hidden = count !== 0;
+  }
+
   function wire() {
     document.getElementById("ip-clear-form").addEventListener("submit", function (e) {
       if (!window.confirm("确定要清空全部范围吗？清空后任何IP地址的用户都可以使用本系统。")) e.preventDefault();
@@ -86,6 +110,7 @@
 
   document.addEventListener("DOMContentLoaded", function () {
     draw(document.body);
+    drawPackages();
     wire();
   });
 })();
