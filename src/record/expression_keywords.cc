@@ -5,6 +5,7 @@
 
 #include "catalogue/field_descriptor.h"
 #include "text/find.h"
+#include "text/gbk.h"
 
 namespace lawsearch::record {
 
