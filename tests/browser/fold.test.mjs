@@ -61,15 +61,6 @@ for (const [width, viewport] of kWidths) {
       assert.ok(total > engineCount("chl", "全文=民法典 and 第577条"), "folding finds more than the typed form");
       await step("article");
 
-      // Paging keeps the folding: the next page shows the same note.
-      const next = page.getByRole("link", { name: "下一页" });
-      if (await next.count()) {
-        await follow(page, next.first());
-        assert.equal(queryOf(page.url()).get("fold"), "1");
-        assert.match(await page.locator(".lr-fold").innerText(), /第五百七十七条/);
-        await page.goBack();
-      }
-
       // The record page marks both forms wherever the text has them.
       await follow(page, page.locator(".lr-hit .lr-title a").first());
       const marked = (await page.locator(".rt-text a[name^=m_] + a").allInnerTexts()).map((t) => t.trim());
@@ -83,6 +74,20 @@ for (const [width, viewport] of kWidths) {
       assert.equal(await page.locator(".lr-fold").count(), 0);
       assert.equal(await shownTotal(page), engineCount("chl", "全文=民法典 and 第577条"));
       await step("as-typed");
+    });
+
+    test("paging and ordering keep the folding", async () => {
+      const { page } = tab;
+      await searchFromHome(page, "第10条");
+      const total = await shownTotal(page);
+      assert.equal(total, engineCount("chl", "全文=(第10条 or 第十条)"));
+      await follow(page, page.getByRole("link", { name: "下一页" }).first());
+      assert.equal(queryOf(page.url()).get("fold"), "1");
+      assert.match(await page.locator(".lr-fold").innerText(), /^同时检索了：第十条/);
+      await step("paged");
+      await follow(page, page.getByRole("link", { name: "按相关度" }));
+      assert.equal(queryOf(page.url()).get("fold"), "1");
+      assert.equal(await shownTotal(page), total);
     });
 
     test("法释[2001]13号 typed in the full-text box finds 法释〔2001〕13号", async () => {

@@ -46,6 +46,18 @@ TEST_F(FoldPages, EveryFormIsCountedAndNamed) {
   EXPECT_TRUE(Has(script, "m_LibInfoList[1] = {name:\"lar\", totalrec: 1,")) << script;
 }
 
+TEST_F(FoldPages, ANewOrderOfTheSetStillNamesTheForms) {
+  const std::string first = Page("Db=chl&fold=1&fulltext=第577条");
+  const std::size_t at = first.find("var m_SelectId= ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string id = first.substr(at + 16, first.find(';', at) - at - 16);
+  // As the page's order link sends it: the final expression, the set and the view.
+  const std::string again =
+      Page("Db=chl&fold=1&orderby=2&PreSearchWhere=全文=(第577条 or 第五百七十七条)&PreSelectId=" + id);
+  EXPECT_TRUE(Has(again, "var m_FoldInfo=new Array(new Array(\"第577条\",\"第五百七十七条\"));\r\n")) << again;
+  EXPECT_TRUE(Has(again, "totalrec: 2,")) << again;
+}
+
 TEST_F(FoldPages, WithoutFoldTheTypedFormAlone) {
   for (const char* parameters : {"Db=chl&fulltext=民法典 第577条", "Db=chl&fold=0&fulltext=民法典 第577条"}) {
     const std::string script = Page(parameters);

@@ -44,6 +44,14 @@ std::string SingleLibraryScript(frame::SearchExtension& ext, std::string_view qu
   ResultListInput input;
   input.library = db;
   input.expression = AndExpressions(query::BuildFormExpression(db, query, folding), pre_where);
+  // A page of this set or a new order of it names the earlier keywords only through
+  // PreSelectId; they were searched folded as this request is, so the note names them.
+  if (folding.enabled) {
+    const std::string remembered = query::RememberQuery(ext, query, "");
+    if (remembered.size() > query.size() + 1) {
+      query::BuildFormExpression(db, std::string_view(remembered).substr(query.size() + 1), folding);
+    }
+  }
   input.pre_expression = pre_where;
   input.page = paging.page;
   input.page_size = IsClassifiedList(db, options.orderby)
