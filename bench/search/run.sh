@@ -5,7 +5,8 @@
 # process (search_bench). Prints medians, spreads, ratios and the goals.
 # Run by hand:  bench/search/run.sh    Settings (environment): DURATION (seconds per wrk
 # run, 5), ROUNDS (3), CLIENTS ("1 8 32"), SERVER_CORES (0,1), CLIENT_CORES (2-5, must not
-# overlap), ENGINE_BUDGET_MS (2000 per search and round in process), LAWSEARCH_CORPUS.
+# overlap), ENGINE_BUDGET_MS (2000 per search and round in process), SCENARIOS (the searches,
+# bench/search/scenarios.txt), LAWSEARCH_CORPUS.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 cd "$root"
@@ -19,7 +20,7 @@ client_cores=${CLIENT_CORES:-2-5}
 engine_budget=${ENGINE_BUDGET_MS:-2000}
 corpus=${LAWSEARCH_CORPUS:-$root/../shared/corpus/laws}
 build="$root/build-bench"
-scenarios="$root/bench/search/scenarios.txt"
+scenarios=${SCENARIOS:-$root/bench/search/scenarios.txt}
 check_cores "$server_cores" "$client_cores"
 require_corpus "$corpus"
 

@@ -33,7 +33,7 @@
       event.preventDefault();
       var text = words.value.replace(/&/g, " ").replace(/^\s+|\s+$/g, "");
       if (!text) { status.textContent = "请输入检索词。"; status.hidden = false; words.focus(); return; }
-      window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", lib]].concat(extra, [["name", text]])));
+      window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", lib]].concat(extra, [["name", text], ["fold", 1]])));
     });
     LX.rememberForm(form, "ShowJinIndex:" + lib);
     return h("div", null, status, form);

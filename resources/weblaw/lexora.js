@@ -872,7 +872,8 @@ var LX = (function () {
         return;
       }
       status.hidden = true;
-      window.location.assign(commandUrl(command, [["Db", lib]].concat(params, options.params())));
+      // Keywords are also searched in their other forms (article numbers, brackets, widths).
+      window.location.assign(commandUrl(command, [["Db", lib]].concat(params, options.params(), [["fold", 1]])));
     });
     form.addEventListener("reset", function () { status.hidden = true; });
     form.addEventListener("lx-sync", function () {

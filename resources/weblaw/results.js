@@ -9,7 +9,7 @@ var LR = (function () {
   var h = LX.h;
 
   // Parameters that only say how a list is shown, kept when the search itself changes.
-  var kViewParams = { orderby: 1, zaiyao: 1, zaiyaonum: 1, PageSize: 1, PageSortListSize: 1, extend: 1 };
+  var kViewParams = { orderby: 1, zaiyao: 1, zaiyaonum: 1, PageSize: 1, PageSortListSize: 1, extend: 1, fold: 1 };
   // Parameters that name an earlier result set or a page of it.
   var kSetParams = { Page: 1, PreSelectId: 1, PreSearchWhere: 1, SearchExp: 1 };
   var kSummaryCount = 3;
@@ -103,7 +103,7 @@ var LR = (function () {
     var fields = LX.searchFields(lib);
     for (var i = 0; i < fields.length; i++) if (fields[i].kind === "char" || fields[i].kind === "text") textColumns[fields[i].column] = true;
     var out = [], column = "";
-    var tokens = String(expression || "").split(/[\s()]+/);
+    var tokens = expressionTokens(expression);
     for (var t = 0; t < tokens.length; t++) {
       var tok = tokens[t];
       if (!tok || /^(and|or|not)$/i.test(tok)) continue;
@@ -117,8 +117,23 @@ var LR = (function () {
     return out;
   }
 
-  // The plain words of a keyword expression, for marking them in titles.
-  function keywords(texts) {
+  // The tokens of an engine expression, split at blanks and parentheses; a character
+  // after a backslash belongs to its token as itself (国发\(2001\)12号 is one word).
+  function expressionTokens(expression) {
+    var text = String(expression || ""), out = [], tok = "";
+    for (var i = 0; i < text.length; i++) {
+      var c = text.charAt(i);
+      if (c === "\\" && i + 1 < text.length) { tok += text.charAt(++i); continue; }
+      if (/[\s()]/.test(c)) { if (tok) out.push(tok); tok = ""; continue; }
+      tok += c;
+    }
+    if (tok) out.push(tok);
+    return out;
+  }
+
+  // The plain words of a keyword expression, for marking them in titles; the words in
+  // `whole` (the values of the searched expression) are marked as they are.
+  function keywords(texts, whole) {
     var out = [];
     var seen = {};
     for (var t = 0; t < texts.length; t++) {
@@ -129,6 +144,9 @@ var LR = (function () {
         seen[w] = true;
         out.push(w);
       }
+    }
+    for (var k = 0; whole && k < whole.length; k++) {
+      if (whole[k] && !seen[whole[k]]) { seen[whole[k]] = true; out.push(whole[k]); }
     }
     // Longer words first, so that a word inside another does not split its mark.
     out.sort(function (a, b) { return b.length - a.length; });
@@ -455,7 +473,7 @@ var LR = (function () {
     var box = searchBox({ id: "lx-words", scopeId: "lx-scope", label: "检索词", extra: advanced }, function (scope, text) {
       var dbs = chips.chosen();
       if (!dbs.length) return { error: "请至少选择一个数据库。" };
-      return LX.commandUrl("ShowSearchResult", [["Db", dbs.join(";")], [scope, text]]);
+      return LX.commandUrl("ShowSearchResult", [["Db", dbs.join(";")], [scope, text], ["fold", 1]]);
     });
     if (libs.length) box.form.appendChild(chips);
     box.form.addEventListener("lx-sync", updateAdvanced);
@@ -475,6 +493,31 @@ var LR = (function () {
 
   var kNothingFound = "没有找到符合条件的文件。可以减少检索词、改用全文检索，或换一个数据库再试。";
 
+  // The forms of the keywords that were searched besides the typed ones (m_FoldInfo:
+  // pairs of typed keyword and form), each once.
+  function foldedForms() {
+    var pairs = LX.get("m_FoldInfo", []), out = [], seen = {};
+    for (var i = 0; pairs && i < pairs.length; i++) {
+      var form = pairs[i] && pairs[i][1] !== undefined ? String(pairs[i][1]) : "";
+      if (form && !seen[form]) { seen[form] = true; out.push(form); }
+    }
+    return out;
+  }
+
+  // The note that says which other forms were searched, with a link that repeats the
+  // search with the keywords as typed; null when nothing was folded.
+  function foldNote(unfoldedUrl) {
+    var forms = foldedForms();
+    if (!forms.length) return null;
+    return h("p", { class: "lx-meta lr-fold", role: "note" }, "同时检索了：" + forms.join("、"), " ",
+      h("a", { class: "lr-unfold", href: unfoldedUrl }, "只检索输入的词"));
+  }
+
+  // A new search from a built-in box: keywords folded, whatever this page did.
+  function folded(items) {
+    return without(items, { fold: 1 }).concat([["fold", 1]]);
+  }
+
   // The single-library page (ShowSearchResult with one library, ShowCaseSearchResult).
   function singlePage(opts) {
     var command = opts.command || ownCommand();
@@ -485,7 +528,7 @@ var LR = (function () {
     var summaries = Number(LX.get("m_ZaiYaoNum", 0)) > 0;
     var selectId = Number(LX.get("m_SelectId", 0)) || 0;
     var expression = String(LX.get("m_PreWhere", ""));
-    var marks = keywords([words.name, words.fulltext].concat(expressionWords(expression, lib)));
+    var marks = keywords([words.name, words.fulltext], expressionWords(expression, lib));
     // Passages come from the full text, so they are offered when the search has full-text words.
     var fullText = /全文[=#]/.test(expression);
     var main = h("main", { class: "lx-main" });
@@ -533,7 +576,7 @@ var LR = (function () {
       scope: words.name ? "name" : (words.fulltext ? "fulltext" : "name"),
       extra: h("a", { class: "lx-button lx-secondary", href: opts.formUrl || LX.commandUrl("ShowComplexSearchForm", [["lib", lib]]) }, opts.formText || "高级检索") },
       function (scope, text) {
-        return link(command, [["Db", lib]].concat(viewOnly(keptParams(kSetParams)), [[scope, text]]));
+        return link(command, folded([["Db", lib]].concat(viewOnly(keptParams(kSetParams)), [[scope, text]])));
       });
     main.appendChild(h("section", { class: "lx-panel lr-again", "aria-label": "重新检索" }, again.form));
     main.appendChild(LX.errorMessage());
@@ -564,7 +607,9 @@ var LR = (function () {
       fullText || summaries ? h("a", { class: "lr-option lr-toggle", href: pageUrl(current, summaries ? { zaiyao: null, zaiyaonum: null } : { zaiyao: "on", zaiyaonum: kSummaryCount }) },
         summaries ? "隐藏摘要" : "显示摘要") : null);
 
-    var results = h("section", { class: "lr-results", "aria-label": "检索结果列表" }, bar);
+    // The same search with the keywords as typed: a new search, not this result set.
+    var results = h("section", { class: "lr-results", "aria-label": "检索结果列表" }, bar,
+      foldNote(link(command, keptParams({ Page: 1, PreSelectId: 1, fold: 1 }).concat([["fold", 0]]))));
     var requested = Number(list.info.pageno) || 0;
     if (!list.classified && cat0 && requested !== current && total > 0) {
       results.appendChild(h("p", { class: "lx-message" }, "第 " + (requested + 1) + " 页超出了结果的范围，下面是第 1 页。"));
@@ -636,7 +681,7 @@ var LR = (function () {
     var dbs = [["Db", codes.join(";")]];
     var again = searchBox({ id: "lr-again", label: "检索词", words: words.name || words.fulltext,
       scope: words.name ? "name" : (words.fulltext ? "fulltext" : "name") },
-      function (scope, text) { return link("ShowSearchResult", dbs.concat(viewItems(), [[scope, text]])); });
+      function (scope, text) { return link("ShowSearchResult", folded(dbs.concat(viewItems(), [[scope, text]]))); });
     main.appendChild(h("section", { class: "lx-panel lr-again", "aria-label": "重新检索" }, again.form));
     main.appendChild(LX.errorMessage());
 
@@ -657,6 +702,7 @@ var LR = (function () {
       h("p", { class: "lr-total", role: "status" }, "共 ", h("strong", null, LX.formatCount(total)), " 篇"),
       choices("排序", [{ text: "按日期", current: orderby !== 2, href: orderUrl(0) }, { text: "按相关度", current: orderby === 2, href: orderUrl(2) }]));
     var results = h("section", { class: "lr-results", "aria-label": "各数据库检索结果" }, bar,
+      foldNote(link("ShowSearchResult", keptParams({ Page: 1, PreSelectId: 1, fold: 1 }).concat([["fold", 0]]))),
       h("nav", { class: "lr-overview", "aria-label": "各库命中数" }, h("h2", null, "各库命中数"), panel));
 
     for (var j = 0; j < count; j++) {

@@ -268,7 +268,7 @@ var ST = (function () {
       event.preventDefault();
       var text = words.value.replace(/&/g, " ").replace(/^\s+|\s+$/g, "");
       if (!text) { status.textContent = "请输入检索词。"; status.hidden = false; words.focus(); return; }
-      window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", lib], ["name", text]]));
+      window.location.assign(LX.commandUrl("ShowSearchResult", [["Db", lib], ["name", text], ["fold", 1]]));
     });
     return h("div", null, status, form);
   }

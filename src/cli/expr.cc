@@ -1,7 +1,8 @@
-// lawsearch expr [--settings FILE] --lib L QUERY
+// lawsearch expr [--settings FILE] [--fold] --lib L QUERY
 // Prints the engine expression that a search form's query string (percent-encoded as a
 // browser sends it) gives for library L; with --settings, a second line says whether the
-// installation's engine accepts it ("ok" or the engine's error text).
+// installation's engine accepts it ("ok" or the engine's error text). --fold folds the
+// keywords as a query with fold=1 does.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <string>
@@ -37,6 +38,8 @@ int RunExpr(int argc, char** argv) {
   std::string library;
   std::string query;
   app.add_option("--settings", settings_path, "settings file: also check the expression with its engine");
+  bool fold = false;
+  app.add_flag("--fold", fold, "also search the other forms of keywords (article numbers, brackets, widths), as fold=1 does");
   app.add_option("--lib", library, "library code (chl, lar, fnln, ...)")->required();
   app.add_option("QUERY", query, "the form's query string, percent-encoded as a browser sends it")->required();
   try {
@@ -54,8 +57,10 @@ int RunExpr(int argc, char** argv) {
   std::string gbk_library;
   FromConsole(library, &gbk_library);
 
-  const std::string expression = query::AddLibraryCondition(
-      query::BuildFormExpression(gbk_library, frame::DecodeQuery("?" + gbk_query)), gbk_library);
+  const std::string decoded = frame::DecodeQuery("?" + gbk_query);
+  const query::KeywordFolding folding{fold || query::FoldRequested(decoded), nullptr};
+  const std::string expression =
+      query::AddLibraryCondition(query::BuildFormExpression(gbk_library, decoded, folding), gbk_library);
   std::printf("%s\n", ToConsole(expression).c_str());
   if (settings_path.empty()) return 0;
 

@@ -33,11 +33,47 @@ std::string EscapeBrackets(std::string_view value) {
 // code) or that the engine refuses (a date, a number), never a condition of its own.
 using engine::EscapeValue;
 
-std::string CharCondition(std::string_view column, std::string_view code, std::string value) {
+// An operand as the parser passes it on, escapes undone: every character after a "\"
+// stands for itself.
+std::string Unescaped(std::string_view operand) {
+  std::string out;
+  for (std::size_t i = 0; i < operand.size();) {
+    std::size_t len = text::CharLength(operand, i);
+    if (len == 1 && operand[i] == '\\' && i + 1 < operand.size()) {
+      ++i;
+      len = text::CharLength(operand, i);
+    }
+    out.append(operand.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+// The folder for a keyword field whose input keeps the signs `syntax` unescaped: the
+// other forms of each operand (KeywordForms), escaped as the input was, so that the
+// signs of the user's syntax that stand in the operand ("%", ",") keep their meaning
+// and a bracket of a form is searched as such. Each operand with forms is noted in
+// `folding.searched`.
+OperandFolder Folder(const KeywordFolding& folding, std::string_view syntax) {
+  if (!folding.enabled) return {};
+  return [&folding, syntax](std::string_view operand, std::string_view previous) {
+    const std::string typed = Unescaped(operand);
+    std::vector<std::string> forms = KeywordForms(typed, Unescaped(previous));
+    if (forms.empty()) return forms;
+    if (folding.searched != nullptr) folding.searched->push_back({typed, forms});
+    for (std::string& form : forms) form = EscapeBrackets(EscapeValue(form, syntax));
+    return forms;
+  };
+}
+
+std::string CharCondition(std::string_view column, std::string_view code, std::string value,
+                          const KeywordFolding& folding) {
   if (code == "fwzh") value = NormaliseDocNumber(value);
   // Spaces, parentheses and "%" of keyword input are the parser's; a typed ",", quote or
-  // backslash is searched as such.
-  if (code == "name" || code == "fwzh") return ParseKeywordExpression(column, EscapeBrackets(EscapeValue(value, " ()%")));
+  // backslash is searched as such. Document numbers are split into their parts already
+  // and are not folded.
+  if (code == "name") return ParseKeywordExpression(column, EscapeBrackets(EscapeValue(value, " ()%")), Folder(folding, "%"));
+  if (code == "fwzh") return ParseKeywordExpression(column, EscapeBrackets(EscapeValue(value, " ()%")));
   // In a short-text pattern only "%" keeps its meaning: 合同,协议 is no pair of
   // alternatives, and a space or parenthesis does not end the value.
   return Concat({column, "=%", EscapeBrackets(EscapeValue(value, "%")), "%"});
@@ -88,7 +124,7 @@ std::string SortTypeCondition(std::string_view column, std::string_view value) {
 }  // namespace
 
 std::string BuildFieldCondition(std::string_view column, std::string_view code,
-                                std::string_view kind, std::string_view query) {
+                                std::string_view kind, std::string_view query, const KeywordFolding& folding) {
   if (query.empty()) return {};
   // Date ranges take their values from the b/e parameters, not from the code itself.
   if (kind == "datetime") return DateCondition(column, code, query);
@@ -97,9 +133,11 @@ std::string BuildFieldCondition(std::string_view column, std::string_view code,
   if (kind == "list_chengxu" && value == "04") value = Param(std::string(code) + "_other", query);
   if (value.empty()) return {};
 
-  if (kind == "char") return CharCondition(column, code, std::move(value));
+  if (kind == "char") return CharCondition(column, code, std::move(value), folding);
   // Keyword operators, parentheses and the alternatives of "," are the user's here.
-  if (kind == "text") return Concat({column, "=", ParseTextExpression(EscapeBrackets(EscapeValue(value, " ()%,")))});
+  if (kind == "text") {
+    return Concat({column, "=", ParseTextExpression(EscapeBrackets(EscapeValue(value, " ()%,")), Folder(folding, "%,"))});
+  }
   if (kind == "list" || kind == "list_chengxu") return Concat({column, "=%#", EscapeValue(value), "%"});
   if (kind == "int") {
     std::string number;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "query/keyword_folding.h"
+
 namespace lawsearch::query {
 
 // The condition for the field with engine column `column`, request parameter `code` and
@@ -24,7 +26,11 @@ namespace lawsearch::query {
 // else a value that finds nothing or that the engine refuses. Spaces, parentheses and
 // brackets of a short-text (char) value are part of it, so 案件字号=(2001)民二终字第12号
 // is one value.
+// With `folding` enabled, the keywords of the title (code name) and of full-text
+// fields (kind text) are also searched in their other forms (KeywordForms), each
+// keyword with other forms as an or-group of all of them.
 std::string BuildFieldCondition(std::string_view column, std::string_view code,
-                                std::string_view kind, std::string_view query);
+                                std::string_view kind, std::string_view query,
+                                const KeywordFolding& folding = {});
 
 }  // namespace lawsearch::query

@@ -5,10 +5,10 @@
 
 namespace lawsearch::query {
 
-std::string BuildFormExpression(std::string_view library, std::string_view query) {
+std::string BuildFormExpression(std::string_view library, std::string_view query, const KeywordFolding& folding) {
   std::string expression;
   for (const catalogue::FieldDescriptor& field : catalogue::SearchFields(library)) {
-    const std::string condition = BuildFieldCondition(field.ColumnName, field.Code, field.Kind, query);
+    const std::string condition = BuildFieldCondition(field.ColumnName, field.Code, field.Kind, query, folding);
     if (condition.empty()) continue;
     if (!expression.empty()) expression.append(" and ");
     expression.append(condition);

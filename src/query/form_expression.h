@@ -6,12 +6,16 @@
 #include <string>
 #include <string_view>
 
+#include "query/keyword_folding.h"
+
 namespace lawsearch::query {
 
 // The expression for library `library` over the decoded `query`: the non-empty
 // BuildFieldCondition of every search field, in field order, joined by " and ". Empty
-// when no field has a value or the catalogue has no fields for the library.
-std::string BuildFormExpression(std::string_view library, std::string_view query);
+// when no field has a value or the catalogue has no fields for the library. `folding`
+// as BuildFieldCondition takes it.
+std::string BuildFormExpression(std::string_view library, std::string_view query,
+                                const KeywordFolding& folding = {});
 
 // The library's fixed extra condition: (全文=%评析%) AND (终审日期<2002) for ping, none
 // for every other library.

@@ -95,6 +95,44 @@ std::string QuoteOperands(std::string_view input) {
   return text;
 }
 
+// `quoted` (from QuoteOperands) with every operand that `fold` gives other forms for
+// turned into the group ("operand" or "form" ...). The operand before one counts as its
+// `previous` when only " and " stands between the two.
+std::string FoldOperands(const std::string& quoted, const OperandFolder& fold) {
+  std::string out;
+  std::size_t from = 0;
+  std::string_view previous;
+  std::size_t previous_end = std::string::npos;
+  for (;;) {
+    const std::size_t open = quoted.find('"', from);
+    if (open == std::string::npos) break;
+    const std::size_t close = quoted.find('"', open + 1);
+    if (close == std::string::npos) break;
+    const std::string_view operand = std::string_view(quoted).substr(open + 1, close - open - 1);
+    const bool joined = previous_end != std::string::npos &&
+                        std::string_view(quoted).substr(previous_end, open - previous_end) == " and ";
+    out.append(quoted, from, open - from);
+    const std::vector<std::string> forms = operand.empty() ? std::vector<std::string>() : fold(operand, joined ? previous : "");
+    if (forms.empty()) {
+      out.append(quoted, open, close + 1 - open);
+    } else {
+      out.append("(\"").append(operand).append("\"");
+      for (const std::string& form : forms) out.append(" or \"").append(form).append("\"");
+      out.append(")");
+    }
+    previous = operand;
+    previous_end = close + 1;
+    from = close + 1;
+  }
+  out.append(quoted, from);
+  return out;
+}
+
+std::string Quoted(std::string_view input, const OperandFolder& fold) {
+  std::string quoted = QuoteOperands(input);
+  return fold ? FoldOperands(quoted, fold) : quoted;
+}
+
 }  // namespace
 
 bool HasOperatorToken(std::string_view text) {
@@ -108,8 +146,8 @@ bool HasOperatorToken(std::string_view text) {
   return false;
 }
 
-std::string ParseKeywordExpression(std::string_view column, std::string_view input) {
-  const std::string quoted = QuoteOperands(input);
+std::string ParseKeywordExpression(std::string_view column, std::string_view input, const OperandFolder& fold) {
+  const std::string quoted = Quoted(input, fold);
   std::string out;
   out.reserve(quoted.size() * 2);
   bool opening = true;
@@ -127,8 +165,8 @@ std::string ParseKeywordExpression(std::string_view column, std::string_view inp
   return out;
 }
 
-std::string ParseTextExpression(std::string_view input) {
-  std::string out = QuoteOperands(input);
+std::string ParseTextExpression(std::string_view input, const OperandFolder& fold) {
+  std::string out = Quoted(input, fold);
   std::erase(out, '"');
   return out;
 }

@@ -5,8 +5,10 @@
 // column's match syntax or drops them. Pure functions of their arguments.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lawsearch::query {
 
@@ -14,12 +16,20 @@ namespace lawsearch::query {
 // `text` (an occurrence at the very first character does not count).
 bool HasOperatorToken(std::string_view text);
 
+// Other operands to search beside `operand` (as it stands in the input), written as
+// operands of the input; `previous` is the operand before it when "and" joins the two,
+// else empty. An operand with other forms becomes the group ("operand" or "form" ...).
+using OperandFolder = std::function<std::vector<std::string>(std::string_view operand, std::string_view previous)>;
+
 // A condition over `column` in which every operand is a substring match:
 // 合同 违约 -> 法规标题=%合同% and 法规标题=%违约%. Empty input gives empty output.
-std::string ParseKeywordExpression(std::string_view column, std::string_view input);
+// With `fold`, an operand with other forms is an or-group of matches:
+// 第5条 -> (法规标题=%第5条% or 法规标题=%第五条%).
+std::string ParseKeywordExpression(std::string_view column, std::string_view input,
+                                   const OperandFolder& fold = {});
 
 // The operand of a full-text condition: 合同 违约 -> 合同 and 违约. Empty input gives
-// empty output.
-std::string ParseTextExpression(std::string_view input);
+// empty output. With `fold`: 合同 第5条 -> 合同 and (第5条 or 第五条).
+std::string ParseTextExpression(std::string_view input, const OperandFolder& fold = {});
 
 }  // namespace lawsearch::query

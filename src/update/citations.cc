@@ -2,13 +2,15 @@
 
 #include <map>
 
+#include "text/chinese_numeral.h"
 #include "text/find.h"
 #include "text/gbk.h"
 #include "text/trim.h"
-#include "update/chinese_numeral.h"
 
 namespace lawsearch::update {
 namespace {
+
+using text::ParseLeadingNumber;
 
 constexpr std::string_view kOpen = "《";
 constexpr std::string_view kClose = "》";

@@ -2,13 +2,16 @@
 
 #include <set>
 
+#include "text/chinese_numeral.h"
 #include "text/find.h"
 #include "text/gbk.h"
 #include "text/trim.h"
-#include "update/chinese_numeral.h"
 
 namespace lawsearch::update {
 namespace {
+
+using text::ParseLeadingDate;
+using text::ParseLeadingNumber;
 
 constexpr std::string_view kInfoEnd = "<!-- INFO END -->";
 constexpr std::string_view kForceBreak = "<!-- FORCE BREAK -->";

@@ -154,6 +154,8 @@ describe("advanced search form", () => {
       ["xiaoli_id", levelSent],
       // The display text goes along for the form echo of the result page.
       ["txt_xiaoli_id", levelText],
+      // Keywords are searched in their other forms as well.
+      ["fold", "1"],
     ]);
     // The server reads the value back as typed.
     assert.equal(await serverReading(params[1][1]), "合同法 A+B");

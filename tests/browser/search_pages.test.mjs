@@ -250,7 +250,7 @@ describe("the menu and the forms that lead here", () => {
     const request = page.waitForRequest((r) => r.url().includes("ShowSearchResult"));
     await page.locator("#lx-words").press("Enter");
     const sent = queryOf((await request).url());
-    assert.deepEqual(sent.params, [["Db", "chl%3Blar"], ["fulltext", kWord]]);
+    assert.deepEqual(sent.params, [["Db", "chl%3Blar"], ["fulltext", kWord], ["fold", "1"]]);
     // Nothing typed: it says so and sends nothing.
     await context.close();
     const again = await open("ShowSearchForm");

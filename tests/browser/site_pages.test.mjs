@@ -102,7 +102,7 @@ for (const [width, viewport] of kWidths) {
       await Promise.all([page.waitForNavigation(), page.click("main button[type=submit]")]);
       const sent = queryOf((await request).url());
       assert.match(new URL((await request).url()).pathname, /\/weblaw\/lexora\.dll$/);
-      assert.deepEqual(sent.params, [["Db", "chl"], ["name", "%u5408%u540C"]]);
+      assert.deepEqual(sent.params, [["Db", "chl"], ["name", "%u5408%u540C"], ["fold", "1"]]);
       assert.equal(await page.evaluate(() => m_ErrorInfo), "");
       await page.goBack();
 

@@ -121,9 +121,11 @@ inline std::string OrdinaryQuery(const catalogue::FieldTable& fields, std::size_
   return query;
 }
 
-// The expression for `library` over `query`, as a result page searches it.
+// The expression for `library` over `query`, as a result page searches it (keywords
+// folded when the query has fold=1).
 inline std::string Expression(std::string_view library, const std::string& query) {
-  return query::AddLibraryCondition(query::BuildFormExpression(library, query), library);
+  const query::KeywordFolding folding{query::FoldRequested(query), nullptr};
+  return query::AddLibraryCondition(query::BuildFormExpression(library, query, folding), library);
 }
 
 // The expression of the fields before `field` alone, joined as the builder joins them.
@@ -185,22 +187,25 @@ inline std::string CheckFormValue(std::string_view input) {
   if (value.size() > engine::kMaxExpressionBytes / 4) return {};
   for (const FieldCase& c : cases) {
     if (!c.broken.empty()) return c.broken;
-    for (const std::string& params : ParamsOf(c.field, value)) {
-      std::vector<Item> items;
-      if (!Chain(Expression(c.library, c.base + "&" + params), &items)) {
-        if (IsKeywordField(c.field)) continue;
-        return c.where + "the engine refuses the expression";
-      }
-      if (items.size() < c.before.size() + c.after.size() ||
-          !std::equal(c.before.begin(), c.before.end(), items.begin()) ||
-          !std::equal(c.after.begin(), c.after.end(), items.end() - static_cast<std::ptrdiff_t>(c.after.size()))) {
-        return c.where + "a condition of another field was added, removed or regrouped";
-      }
-      for (std::size_t i = c.before.size(); i < items.size() - c.after.size(); ++i) {
-        for (const std::string& column : items[i].columns) {
-          if (std::find(c.own.begin(), c.own.end(), column) != c.own.end()) continue;
-          if (IsKeywordField(c.field) && c.schema.Find(column) < 0) continue;  // refused by the engine
-          return c.where + "the value made a condition on " + column;
+    // Every value holds as typed and with its keywords folded.
+    for (const std::string& given : ParamsOf(c.field, value)) {
+      for (const std::string& params : {given, given + "&fold=1"}) {
+        std::vector<Item> items;
+        if (!Chain(Expression(c.library, c.base + "&" + params), &items)) {
+          if (IsKeywordField(c.field)) continue;
+          return c.where + "the engine refuses the expression";
+        }
+        if (items.size() < c.before.size() + c.after.size() ||
+            !std::equal(c.before.begin(), c.before.end(), items.begin()) ||
+            !std::equal(c.after.begin(), c.after.end(), items.end() - static_cast<std::ptrdiff_t>(c.after.size()))) {
+          return c.where + "a condition of another field was added, removed or regrouped";
+        }
+        for (std::size_t i = c.before.size(); i < items.size() - c.after.size(); ++i) {
+          for (const std::string& column : items[i].columns) {
+            if (std::find(c.own.begin(), c.own.end(), column) != c.own.end()) continue;
+            if (IsKeywordField(c.field) && c.schema.Find(column) < 0) continue;  // refused by the engine
+            return c.where + "the value made a condition on " + column;
+          }
         }
       }
     }

@@ -52,6 +52,18 @@ TEST(ExprCommand, PrintsTheExpressionOfAnEncodedQuery) {
   EXPECT_EQ(out, "\n");
 }
 
+TEST(ExprCommand, FoldFlagFoldsAsTheParameterDoes) {
+  const std::string di = "\xE7\xAC\xAC", tiao = "\xE6\x9D\xA1", wu = "\xE4\xBA\x94";  // 第 条 五
+  const std::string folded = kFullText + "=(" + di + "5" + tiao + " or " + di + wu + tiao + ")\n";
+  auto [out, status] = RunLawsearch("expr --fold --lib chl 'fulltext=" + di + "5" + tiao + "'");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, folded);
+  std::tie(out, status) = RunLawsearch("expr --lib chl 'fold=1&fulltext=" + di + "5" + tiao + "'");
+  EXPECT_EQ(out, folded);
+  std::tie(out, status) = RunLawsearch("expr --lib chl 'fulltext=" + di + "5" + tiao + "'");
+  EXPECT_EQ(out, kFullText + "=" + di + "5" + tiao + "\n");
+}
+
 TEST(ExprCommand, MissingLibraryIsAUsageError) {
   auto [out, status] = RunLawsearch("expr 'name=x'");
   EXPECT_NE(status, 0);

@@ -46,7 +46,9 @@ TEST(FormValueProperty, RandomValuesStayInTheirField) {
   const std::vector<std::string> pieces = {
       " ", "\t", "\r\n", "(", ")", "\\", "'", "\"", "%", ",", "*", "=", "<", ">=", "!=", "|", "-", "&",
       "#", "[", "]", "and", "or", "not", "OR", "2001", "2001.01.01", "001", "A01", "04", "11", "99", "全文",
-      "全文=%", "终审日期<2002", "(全文=%评析%) AND (终审日期<2002)", "\x81", "\x81\\", "\x81(", "合同"};
+      "全文=%", "终审日期<2002", "(全文=%评析%) AND (终审日期<2002)", "\x81", "\x81\\", "\x81(", "合同",
+      // Keywords that fold (checked as typed and folded).
+      "第5条", "第一百零五条", "〔2001〕", "[2001]", "(2001)", "ＷＴＯ", "２", "民法典", "条"};
   std::mt19937 random(20011231);
   std::uniform_int_distribution<std::size_t> piece(0, pieces.size() - 1), length(1, 8);
   for (int n = 0; n < 300; ++n) {

@@ -32,6 +32,12 @@ TEST(ExpressionKeywords, TakeTheOperandsOfTheFullTextConditions) {
       {"全文=合同 and 全文=违约", "合同/0 违约/3 "},
       {"全文=a or 中", "中/3 "},  // a one-byte piece is no keyword
       {"全文=ab+cd", "ab/0 cd/1 "},
+      // Escaped signs belong to their keyword; the backslashes go. Every searched form
+      // of a folded keyword is a keyword.
+      {"全文=(国发\\[2001\\]12号 or 国发\\(2001\\)12号 or 国发〔2001〕12号)",
+       "国发[2001]12号/1 国发(2001)12号/4 国发〔2001〕12号/7 "},
+      {"全文=民法典 and (第577条 or 第五百七十七条)", "民法典/0 第577条/4 第五百七十七条/7 "},
+      {"全文=a\\ b", "a b/0 "},
       {"法规标题=%合同%", ""},
       {"唯一标志=5", ""},
       {"", ""},

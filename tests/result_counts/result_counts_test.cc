@@ -362,5 +362,41 @@ TEST_F(CorpusCounts, RefinementInThreeSteps) {
                              {{{"bfdate", "2000.01.01"}}, Dates("2000.01.01", "")}});
 }
 
+// Folded keywords: the typed forms find the records that hold any of their forms, the
+// page names the forms, and fold=0 finds the typed form alone.
+TEST_F(CorpusCounts, FoldedKeywordsFindEveryForm) {
+  auto any_of = [](std::vector<std::string> forms) {
+    return [forms](const TruthRecord& r) {
+      for (const std::string& form : forms) {
+        if (HasAll(r.text, {form})) return true;
+      }
+      return false;
+    };
+  };
+  const auto article = any_of({"第577条", "第五百七十七条"});
+  const auto document = any_of({"法释〔2001〕13号", "法释[2001]13号", "法释［2001］13号", "法释(2001)13号", "法释（2001）13号"});
+  const std::vector<Case> cases = {
+      {"article number typed in digits", "chl", {{"fold", "1"}, {"fulltext", "民法典 第577条"}},
+       [article](const TruthRecord& r) { return HasAll(r.text, {"民法典"}) && article(r); }},
+      {"document number typed with []", "chl", {{"fold", "1"}, {"fulltext", "法释[2001]13号"}}, document},
+  };
+  for (const Case& c : cases) checks_->ExpectCounts(c);
+
+  const Params typed = {{"Db", "chl"}, {"fulltext", "民法典 第577条"}};
+  Params folded = typed;
+  folded.push_back({"fold", "1"});
+  PageCounts page = FetchPage(served_->server->port(), "ShowSearchResult", folded);
+  EXPECT_NE(page.body.find("var m_FoldInfo=new Array(new Array(\"第577条\",\"第五百七十七条\"));"), std::string::npos);
+  EXPECT_EQ(page.pre_where, "全文=民法典 and (第577条 or 第五百七十七条)");
+
+  const long as_typed = served_->truth->Count("chl", Text({"民法典", "第577条"}));
+  EXPECT_LT(as_typed, page.libraries[0]) << "the corpus writes article numbers mostly in Chinese numerals";
+  for (Params params : {typed, With("chl", {{"fold", "0"}, {"fulltext", "民法典 第577条"}})}) {
+    page = FetchPage(served_->server->port(), "ShowSearchResult", params);
+    EXPECT_EQ(page.libraries[0], as_typed);
+    EXPECT_EQ(page.body.find("m_FoldInfo"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace lawsearch::testing

@@ -20,10 +20,12 @@ namespace lawsearch::search {
 namespace {
 
 // The library's expression: the form over the query, narrowed by the form over the
-// previous search, with the library's fixed condition as its result list has it.
+// previous search, with the library's fixed condition as its result list has it; the
+// keywords folded when the query asks for it, as on the result page the counts lead to.
 std::string CountExpression(std::string_view library, std::string_view query, std::string_view previous) {
-  std::string expression = query::BuildFormExpression(library, query);
-  const std::string narrowing = query::BuildFormExpression(library, previous);
+  const query::KeywordFolding folding{query::FoldRequested(query), nullptr};
+  std::string expression = query::BuildFormExpression(library, query, folding);
+  const std::string narrowing = query::BuildFormExpression(library, previous, folding);
   if (!narrowing.empty()) expression = expression.empty() ? narrowing : expression + " and " + narrowing;
   return query::AddLibraryCondition(expression, library);
 }

@@ -10,6 +10,7 @@
 #include "search/db_libraries.h"
 #include "search/expansion_scope.h"
 #include "search/expression_join.h"
+#include "search/fold_info.h"
 #include "search/pages/list_options.h"
 #include "search/pages/simple_search_echo.h"
 #include "search/result_list.h"
@@ -34,6 +35,8 @@ std::string MultiLibraryScript(frame::SearchExtension& ext, std::string_view que
   script += PrevSearchExpLine(keywords);
   script += query::EchoFormValues(ext, kSimpleSearchFields, query);
 
+  std::vector<query::FoldedKeyword> folded;
+  const query::KeywordFolding folding{query::FoldRequested(query), &folded};
   const auto libraries = DbLibraries(db);
   std::vector<ResultList> lists;
   std::string blocks;
@@ -43,8 +46,8 @@ std::string MultiLibraryScript(frame::SearchExtension& ext, std::string_view que
       const std::string& library = (*libraries)[i];
       ResultListInput input;
       input.library = library;
-      input.pre_expression = query::BuildFormExpression(library, search_exp);
-      input.expression = AndExpressions(query::BuildFormExpression(library, query), input.pre_expression);
+      input.pre_expression = query::BuildFormExpression(library, search_exp, folding);
+      input.expression = AndExpressions(query::BuildFormExpression(library, query, folding), input.pre_expression);
       input.sort = ListSort(options, library, ext.m_engine);
       input.page = paging.page;
       input.page_size = paging.page_size;
@@ -69,6 +72,7 @@ std::string MultiLibraryScript(frame::SearchExtension& ext, std::string_view que
   script += PageDeclarations(static_cast<int>(lists.size()));
   script += "m_CurLib = " + frame::QuotedScriptString(one ? (*libraries)[0] : "all") + ";\r\n";
   script += OptionLines(options, static_cast<int>(lists.size()));
+  script += FoldInfoLine(folded);
   script += blocks;
   return script;
 }

@@ -10,6 +10,7 @@
 #include "search/db_libraries.h"
 #include "search/expansion_scope.h"
 #include "search/expression_join.h"
+#include "search/fold_info.h"
 #include "search/pages/list_options.h"
 #include "search/result_list.h"
 #include "search/result_paging.h"
@@ -38,9 +39,19 @@ std::string SingleLibraryScript(frame::SearchExtension& ext, std::string_view qu
   std::string script = catalogue::BuildLibraryList(ext, catalogue::StandardLibraryFilter()) + "\r\n";
   script += extra_lines;
 
+  std::vector<query::FoldedKeyword> folded;
+  const query::KeywordFolding folding{query::FoldRequested(query), &folded};
   ResultListInput input;
   input.library = db;
-  input.expression = AndExpressions(query::BuildFormExpression(db, query), pre_where);
+  input.expression = AndExpressions(query::BuildFormExpression(db, query, folding), pre_where);
+  // A page of this set or a new order of it names the earlier keywords only through
+  // PreSelectId; they were searched folded as this request is, so the note names them.
+  if (folding.enabled) {
+    const std::string remembered = query::RememberQuery(ext, query, "");
+    if (remembered.size() > query.size() + 1) {
+      query::BuildFormExpression(db, std::string_view(remembered).substr(query.size() + 1), folding);
+    }
+  }
   input.pre_expression = pre_where;
   input.page = paging.page;
   input.page_size = IsClassifiedList(db, options.orderby)
@@ -72,6 +83,7 @@ std::string SingleLibraryScript(frame::SearchExtension& ext, std::string_view qu
   script += "m_CurLib = " + frame::QuotedScriptString(db) + ";\r\n";
   script += OptionLines(options, 1);
   script += "var m_SelectId= " + std::to_string(list.select_id) + ";\r\n";
+  script += FoldInfoLine(folded);
   script += list.script;
   return script;
 }

@@ -1,10 +1,10 @@
-#include "update/chinese_numeral.h"
+#include "text/chinese_numeral.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-namespace lawsearch::update {
+namespace lawsearch::text {
 namespace {
 
 // Digit value of the GBK character at `c` (two bytes), or -1.
@@ -29,7 +29,46 @@ int UnitValue(std::string_view c) {
   return 0;
 }
 
+constexpr std::string_view kWrittenDigits[10] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+
+// A group of four digits (1 to 9999) with its units; a zero between written digits is
+// one 零, zeros at the end are not written.
+void WriteGroup(long group, bool leading, std::string* out) {
+  static constexpr std::string_view kUnits[4] = {"千", "百", "十", ""};
+  static constexpr long kPlaces[4] = {1000, 100, 10, 1};
+  bool written = false, zero = false;
+  for (int i = 0; i < 4; ++i) {
+    const long digit = group / kPlaces[i] % 10;
+    if (digit == 0) {
+      if (written) zero = true;
+      continue;
+    }
+    if (zero) out->append("零");
+    zero = false;
+    // Ten to nineteen at the start of a number are 十, 十一 ..., not 一十.
+    if (!(leading && !written && i == 2 && digit == 1)) out->append(kWrittenDigits[digit]);
+    out->append(kUnits[i]);
+    written = true;
+  }
+}
+
 }  // namespace
+
+std::string WriteChineseNumber(long value) {
+  if (value < 1 || value > 99999999) return {};
+  std::string out;
+  const long high = value / 10000, low = value % 10000;
+  if (high > 0) {
+    WriteGroup(high, true, &out);
+    out.append("万");
+  }
+  if (low > 0) {
+    // 一万零五百: a lower group below a thousand after 万 starts with 零.
+    if (high > 0 && low < 1000) out.append("零");
+    WriteGroup(low, high == 0, &out);
+  }
+  return out;
+}
 
 long ParseLeadingNumber(std::string_view text, std::size_t* length) {
   *length = 0;
@@ -98,4 +137,4 @@ std::size_t ParseLeadingDate(std::string_view text, char out[11]) {
   return pos;
 }
 
-}  // namespace lawsearch::update
+}  // namespace lawsearch::text
