@@ -16,6 +16,7 @@
 #include "engine/result_guard.h"
 #include "text/convert.h"
 #include "update/corpus_import.h"
+#include "update/citations.h"
 #include "update/corpus_reader.h"
 #include "update/data_file_writer.h"
 #include "update/gid_map.h"
@@ -243,6 +244,18 @@ bool MakePackage(const PackageRequest& request, PackageSummary* summary, std::st
   const std::string engine_dir = request.setup_dir + "/lawfile";
   SynonymsUpdate synonyms = PlanSynonymsUpdate(engine::SynonymsPath(engine_dir), records);
   const std::size_t package_records = records.size();
+  // A law whose other versions the installation holds but the package does not bring:
+  // its revision history, split from the text of every version, cannot be rebuilt from
+  // the package, so its history records are kept as they stand.
+  std::set<std::pair<std::string, std::string>> installed_titles;  // (library, title key)
+  for (const ImportRecord& law : installed.laws) installed_titles.insert({law.library, TitleKey(law.title)});
+  std::set<std::string> kept_history;  // corpus paths
+  for (std::size_t i = 0; i < package_records; ++i) {
+    if (records[i].versioned && installed_titles.count({records[i].library, TitleKey(records[i].title)})) {
+      kept_history.insert(records[i].key);
+    }
+  }
+  summary->kept_history = static_cast<long>(kept_history.size());
   for (ImportRecord& law : installed.laws) records.push_back(std::move(law));
   Progress(request, "building the records of " + std::to_string(package_records) + " laws");
 
@@ -285,9 +298,17 @@ bool MakePackage(const PackageRequest& request, PackageSummary* summary, std::st
   for (const auto& [entry, number] : before.entries()) {
     if (entry.first != "his") continue;
     std::size_t hash = entry.second.rfind('#');
-    if (hash != std::string::npos && replaced_keys.count(entry.second.substr(0, hash))) {
-      removals["his"].push_back(GidOf("his", number));
-    }
+    if (hash == std::string::npos) continue;
+    std::string path = entry.second.substr(0, hash);
+    if (replaced_keys.count(path) && !kept_history.count(path)) removals["his"].push_back(GidOf("his", number));
+  }
+  // The history records the package brings: those of its own laws' chains, whole.
+  std::set<std::uint32_t> brought_history;
+  for (const auto& [entry, number] : gids.entries()) {
+    if (entry.first != "his") continue;
+    std::size_t hash = entry.second.rfind('#');
+    std::string path = hash == std::string::npos ? entry.second : entry.second.substr(0, hash);
+    if (replaced_keys.count(path) && !kept_history.count(path)) brought_history.insert(GidOf("his", number));
   }
   std::set<std::uint32_t> known_history;
   for (const auto& [entry, number] : before.entries()) {
@@ -309,6 +330,7 @@ bool MakePackage(const PackageRequest& request, PackageSummary* summary, std::st
     long count = 0;
     for (int i = 0; i < file.records(); ++i) {
       if (library != "his" && !package_gids[library].count(order[i])) continue;  // an installed law
+      if (library == "his" && !brought_history.count(order[i])) continue;         // an installed law's history
       text += file.Record(i);
       ++count;
     }
@@ -397,6 +419,10 @@ std::string FormatPackageSummary(const PackageSummary& summary) {
   if (summary.unresolved_citations > 0) {
     out += "  citations of laws neither in the package nor installed: " +
            std::to_string(summary.unresolved_citations) + "\n";
+  }
+  if (summary.kept_history > 0) {
+    out += "  revision history kept as installed for " + std::to_string(summary.kept_history) +
+           " laws whose other versions are not in the package (add them to rebuild it)\n";
   }
   for (const std::string& path : summary.unknown_withdrawn) {
     out += "  withdrawn but not installed (nothing to remove): " + path + "\n";

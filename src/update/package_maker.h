@@ -37,6 +37,7 @@ struct PackageSummary {
   long withdrawn_laws = 0;
   std::vector<std::string> unknown_withdrawn;  // withdrawn paths the installation does not hold
   long unresolved_citations = 0;
+  long kept_history = 0;  // laws whose revision history stays as installed (other versions not packaged)
 };
 
 // The file of a package directory that names the package for the log (UTF-8, one line).

@@ -201,6 +201,23 @@ TEST_F(PackageMaker, HistoryOfAReplacedVersionedLawIsReplaced) {
   EXPECT_EQ(Column(chl, "时效性"), (std::set<std::string>{"01", "02"}));
 }
 
+TEST_F(PackageMaker, HistoryStaysWhenTheOtherVersionsAreNotInThePackage) {
+  // Only the current version of the company law: the installed history is not thrown away
+  // for one that the package alone cannot rebuild.
+  fs::remove_all(from_);
+  WriteUtf8(from_ / kCompany, LawText(u8"中华人民共和国公司法", u8"第一条 新版，改。"));
+  PackageRequest request = Request(1);
+  request.withdrawn.clear();
+  PackageSummary summary;
+  std::string error;
+  ASSERT_TRUE(MakePackage(request, &summary, &error)) << error;
+  EXPECT_EQ(summary.kept_history, 1);
+  EXPECT_FALSE(fs::exists(root_ / "out" / "1" / "LawFile" / "hisUpGidList.trsj"));
+  EXPECT_FALSE(fs::exists(root_ / "out" / "1" / "LawFile" / "hisu.trsj"));
+  EXPECT_EQ(Column(PackageFile(1, "chlu.trsj"), "时效性"), (std::set<std::string>{"01"}));
+  EXPECT_NE(FormatPackageSummary(summary).find("revision history kept"), std::string::npos);
+}
+
 TEST_F(PackageMaker, ARefusedPackageWritesNothing) {
   const std::string map_before = Slurp(GidMapPath(setup_.string()));
   struct Case {
