@@ -25,6 +25,7 @@
 #include "update/loaded_state.h"
 #include "update/sample_generator.h"
 #include "update/synonyms_file.h"
+#include "update/table_rows.h"
 #include "update/unresolved_list.h"
 
 namespace lawsearch::update {
@@ -63,26 +64,6 @@ std::string Today(const char* format) {
 
 // The engine's error text as UTF-8 for messages.
 std::string EngineError(engine::Engine& engine) { return text::GbkToUtf8(engine.EngineErrorText(256)).text; }
-
-// Reads `column` of every record of `table` as text. False when the search fails.
-bool ReadColumn(engine::Engine& engine, engine::Handle connection, std::string_view table,
-                std::initializer_list<std::string_view> columns, std::vector<std::vector<std::string>>* rows) {
-  engine::ResultInfo info;
-  engine::Handle result = engine.Search(connection, &info, table, "", "");
-  if (result <= 0) return false;
-  rows->reserve(info.records);
-  for (int i = 0; i < info.records; ++i) {
-    std::vector<std::string> row;
-    for (std::string_view column : columns) {
-      std::string value;
-      if (engine.ReadField(result, &value, i, column, 1023) < 0) value.clear();
-      row.push_back(std::move(value));
-    }
-    rows->push_back(std::move(row));
-  }
-  engine.FreeResult(result);
-  return true;
-}
 
 // The conditions in `conditions` joined by `joiner`, a batch to an expression: the
 // removals of one load.
@@ -185,7 +166,7 @@ bool LoadAndRemove(engine::Engine& engine, engine::Handle connection, const std:
 bool StoredGids(engine::Engine& engine, engine::Handle connection, const std::string& table,
                 std::string_view column, std::set<std::uint32_t>* gids) {
   std::vector<std::vector<std::string>> rows;
-  if (!ReadColumn(engine, connection, table, {column}, &rows)) return false;
+  if (!ReadTableRows(engine, connection, table, {column}, &rows)) return false;
   for (const auto& row : rows) {
     char* end = nullptr;
     unsigned long gid = std::strtoul(row[0].c_str(), &end, 10);
@@ -208,7 +189,7 @@ long ReplaceKeyedRows(engine::Engine& engine, engine::Handle connection, const s
                       std::string* error) {
   if (!catalogue::EnsureLibraryTable(engine_dir, table, error)) return -1;
   std::vector<std::vector<std::string>> rows;
-  if (!ReadColumn(engine, connection, table, key_columns, &rows)) {
+  if (!ReadTableRows(engine, connection, table, key_columns, &rows)) {
     *error = "reading " + table + " failed: " + EngineError(engine);
     return -1;
   }

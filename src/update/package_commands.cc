@@ -94,6 +94,27 @@ bool ReadNumber(frame::SearchExtension& ext, frame::Context& ctx, const std::str
   return true;
 }
 
+// What AddPack and AddPackUpIdLog start from: the update lock held, the number asked
+// for and the log as it stands.
+struct UpdateStart {
+  std::unique_ptr<engine::FileLock> lock;
+  std::int32_t number = 0;
+  PackageLog log;
+};
+
+// The checks, the lock and the number; false after writing the refusal.
+bool StartUpdate(frame::SearchExtension& ext, frame::Context& ctx, const std::string& pack_id, UpdateStart* start) {
+  if (!MayGoOn(ext, ctx)) return false;
+  start->lock = TakeUpdateLock(ext.m_strSetupPath, 0);
+  if (!start->lock) {
+    WriteError(ext, ctx, kBusy);
+    return false;
+  }
+  if (!ReadNumber(ext, ctx, pack_id, &start->number)) return false;
+  start->log = ReadPackageLog(ext.engine(), ext.m_engine.m_hConnection);
+  return true;
+}
+
 std::tm LocalToday() {
   std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -115,17 +136,12 @@ void GetLocalPackList(frame::SearchExtension& ext, frame::Context& ctx) {
 }
 
 void AddPack(frame::SearchExtension& ext, frame::Context& ctx, const std::string& pack_id) {
-  if (!MayGoOn(ext, ctx)) return;
-  auto lock = TakeUpdateLock(ext.m_strSetupPath, 0);
-  if (!lock) {
-    WriteError(ext, ctx, kBusy);
-    return;
-  }
-  std::int32_t number = 0;
-  if (!ReadNumber(ext, ctx, pack_id, &number)) return;
+  UpdateStart start;
+  if (!StartUpdate(ext, ctx, pack_id, &start)) return;
+  const std::int32_t number = start.number;
+  const PackageLog& log = start.log;
   engine::Engine& engine = ext.engine();
   engine::Handle connection = ext.m_engine.m_hConnection;
-  PackageLog log = ReadPackageLog(engine, connection);
   if (log.list.empty() || number != log.highest + 1) {
     WriteError(ext, ctx, Missing(log.highest + 1, kMissingForLoad));
     return;
@@ -145,17 +161,12 @@ void AddPack(frame::SearchExtension& ext, frame::Context& ctx, const std::string
 
 void AddPackUpIdLog(frame::SearchExtension& ext, frame::Context& ctx, const std::string& pack_id,
                     const std::string& pack_name) {
-  if (!MayGoOn(ext, ctx)) return;
-  auto lock = TakeUpdateLock(ext.m_strSetupPath, 0);
-  if (!lock) {
-    WriteError(ext, ctx, kBusy);
-    return;
-  }
-  std::int32_t number = 0;
-  if (!ReadNumber(ext, ctx, pack_id, &number)) return;
+  UpdateStart start;
+  if (!StartUpdate(ext, ctx, pack_id, &start)) return;
+  const std::int32_t number = start.number;
+  const PackageLog& log = start.log;
   engine::Engine& engine = ext.engine();
   engine::Handle connection = ext.m_engine.m_hConnection;
-  PackageLog log = ReadPackageLog(engine, connection);
   // A package logged before (the answer to an earlier call was lost): done already.
   if (number >= 1 && StandsInList(log.list, number)) {
     WriteSuccess(ctx);

@@ -22,6 +22,7 @@
 #include "update/gid_map.h"
 #include "update/package_format.h"
 #include "update/synonyms_file.h"
+#include "update/table_rows.h"
 #include "update/table_builder.h"
 
 namespace lawsearch::update {
@@ -57,22 +58,9 @@ bool ReadRows(engine::Engine& engine, engine::Handle connection, const std::stri
               std::vector<std::vector<std::string>>* rows, std::string* error) {
   rows->clear();
   if (!engine::TableExists(engine_dir, table)) return true;
-  engine::ResultInfo info;
-  engine::Handle result = engine.Search(connection, &info, table, "", "");
-  if (result <= 0) {
+  if (!ReadTableRows(engine, connection, table, columns, rows)) {
     *error = "reading " + table + " failed: " + EngineError(engine);
     return false;
-  }
-  engine::ResultGuard guard(engine, result);
-  rows->reserve(info.records);
-  for (int i = 0; i < info.records; ++i) {
-    std::vector<std::string> row;
-    for (std::string_view column : columns) {
-      std::string value;
-      if (engine.ReadField(result, &value, i, column, 1023) < 0) value.clear();
-      row.push_back(std::move(value));
-    }
-    rows->push_back(std::move(row));
   }
   return true;
 }
