@@ -6,8 +6,7 @@
 // the folding, and the record page marks every form.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { corpusDir, useDemo } from "./support/server.mjs";
+import { corpusDir, engineCount, useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, follow } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
@@ -16,14 +15,6 @@ let browser;
 
 useDemo({ corpus: corpusDir }, (s, b) => { site = s; browser = b; });
 
-// The number of records of `table` that match `expression`, as the engine counts them.
-function engineCount(table, expression) {
-  const run = spawnSync(process.env.LAWSEARCH_BINARY, ["search", "--settings", site.settings, "--table", table, expression], { encoding: "utf8" });
-  assert.equal(run.status, 0, run.stderr);
-  const m = /^totalrec=(\d+)/.exec(run.stdout);
-  assert.ok(m, run.stdout);
-  return Number(m[1]);
-}
 
 async function shownTotal(page) {
   return Number((await page.locator(".lr-total strong").first().innerText()).replace(/,/g, ""));
@@ -57,8 +48,8 @@ for (const [width, viewport] of kWidths) {
       const note = page.locator(".lr-fold");
       assert.match(await note.innerText(), /^同时检索了：第五百七十七条/);
       const total = await shownTotal(page);
-      assert.equal(total, engineCount("chl", "全文=民法典 and (第577条 or 第五百七十七条)"));
-      assert.ok(total > engineCount("chl", "全文=民法典 and 第577条"), "folding finds more than the typed form");
+      assert.equal(total, engineCount(site, "chl", "全文=民法典 and (第577条 or 第五百七十七条)"));
+      assert.ok(total > engineCount(site, "chl", "全文=民法典 and 第577条"), "folding finds more than the typed form");
       await step("article");
 
       // The record page marks both forms wherever the text has them.
@@ -72,7 +63,7 @@ for (const [width, viewport] of kWidths) {
       await follow(page, page.locator(".lr-fold a"));
       assert.equal(queryOf(page.url()).get("fold"), "0");
       assert.equal(await page.locator(".lr-fold").count(), 0);
-      assert.equal(await shownTotal(page), engineCount("chl", "全文=民法典 and 第577条"));
+      assert.equal(await shownTotal(page), engineCount(site, "chl", "全文=民法典 and 第577条"));
       await step("as-typed");
     });
 
@@ -80,7 +71,7 @@ for (const [width, viewport] of kWidths) {
       const { page } = tab;
       await searchFromHome(page, "第10条");
       const total = await shownTotal(page);
-      assert.equal(total, engineCount("chl", "全文=(第10条 or 第十条)"));
+      assert.equal(total, engineCount(site, "chl", "全文=(第10条 or 第十条)"));
       await follow(page, page.getByRole("link", { name: "下一页" }).first());
       assert.equal(queryOf(page.url()).get("fold"), "1");
       assert.match(await page.locator(".lr-fold").innerText(), /^同时检索了：第十条/);
@@ -96,7 +87,7 @@ for (const [width, viewport] of kWidths) {
       assert.match(await page.locator(".lr-fold").innerText(), /法释〔2001〕13号/);
       const total = await shownTotal(page);
       assert.ok(total > 0);
-      assert.equal(total, engineCount("chl", "全文=法释〔2001〕13号"));
+      assert.equal(total, engineCount(site, "chl", "全文=法释〔2001〕13号"));
       await step("document-number");
     });
   });

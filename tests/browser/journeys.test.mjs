@@ -7,8 +7,7 @@
 // counts it shows are checked against the engine's own count of the page's expression.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { corpusDir, useDemo } from "./support/server.mjs";
+import { corpusDir, engineCount, useDemo } from "./support/server.mjs";
 import { kWidths, keepScreenshot, newTab, queryOf, decoded } from "./support/browse.mjs";
 import { assertLayout } from "./support/layout.mjs";
 
@@ -17,14 +16,6 @@ let browser;
 
 useDemo({ corpus: corpusDir }, (s, b) => { site = s; browser = b; });
 
-// The number of records of `table` that match `expression`, as the engine counts them.
-function engineCount(table, expression) {
-  const run = spawnSync(process.env.LAWSEARCH_BINARY, ["search", "--settings", site.settings, "--table", table, expression], { encoding: "utf8" });
-  assert.equal(run.status, 0, run.stderr);
-  const m = /^totalrec=(\d+)/.exec(run.stdout);
-  assert.ok(m, run.stdout);
-  return Number(m[1]);
-}
 
 const pageVar = (page, name) => page.evaluate((n) => window[n], name);
 
@@ -95,7 +86,7 @@ for (const [width, viewport] of kWidths) {
       assert.equal(sent.get("Db"), "chl");
       assert.equal(decoded(sent.get("name")), "合同");
       const total = await page.evaluate(() => m_LibInfoList[0].totalrec);
-      assert.equal(total, engineCount("chl", "法规标题=%合同%"));
+      assert.equal(total, engineCount(site, "chl", "法规标题=%合同%"));
       assert.equal(await shownTotal(page), total);
       // Every title has the word marked.
       const titles = page.locator(".lr-hit .lr-title > a");
@@ -160,7 +151,7 @@ for (const [width, viewport] of kWidths) {
       await page.fill("#lr-again", "合同");
       await submit(page, page.locator(".lr-again form"));
       const total = await shownTotal(page);
-      assert.equal(total, engineCount("chl", "全文=合同"));
+      assert.equal(total, engineCount(site, "chl", "全文=合同"));
       await follow(page, page.locator("a.lr-toggle", { hasText: "显示摘要" }));
       assert.equal(await pageVar(page, "m_ZaiYaoNum"), 3);
       const passages = page.locator(".lr-hit .lr-summary");
@@ -178,7 +169,7 @@ for (const [width, viewport] of kWidths) {
       const expression = await pageVar(page, "m_PreWhere");
       assert.match(expression, /违约/);
       assert.match(expression, /合同/);
-      assert.equal(narrowed, engineCount("chl", expression));
+      assert.equal(narrowed, engineCount(site, "chl", expression));
       assert.ok(narrowed > 0 && narrowed < total, `${narrowed} of ${total}`);
       // Passages stay on, and both steps' words are marked.
       const marks = new Set(await page.locator(".lr-hit mark.lr-key").allInnerTexts());
@@ -202,7 +193,7 @@ for (const [width, viewport] of kWidths) {
       const columns = { chl: "法规标题", lar: "法规标题", cas: "案例标题" };
       let sum = 0;
       for (let i = 0; i < 3; i++) {
-        assert.equal(infos[i].total, engineCount(infos[i].name, `${columns[infos[i].name]}=%合同%`), infos[i].name);
+        assert.equal(infos[i].total, engineCount(site, infos[i].name, `${columns[infos[i].name]}=%合同%`), infos[i].name);
         assert.match(await sections.nth(i).locator(".lr-category-head").innerText(), new RegExp(`${infos[i].total} 篇`));
         assert.equal(await sections.nth(i).locator(".lr-hit").count(), Math.min(5, infos[i].total));
         sum += infos[i].total;
@@ -227,7 +218,7 @@ for (const [width, viewport] of kWidths) {
       assert.equal(sent.command, "ShowCaseSearchResult");
       assert.equal(sent.get("Db"), "cas");
       const total = await shownTotal(page);
-      assert.equal(total, engineCount("cas", "案例标题=%劳动%"));
+      assert.equal(total, engineCount(site, "cas", "案例标题=%劳动%"));
       assert.equal(await page.locator(".lr-hit").count(), Math.min(20, total));
       await step("case");
     });

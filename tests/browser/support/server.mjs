@@ -115,3 +115,14 @@ export function useDemo(options, ready) {
     if (site) await site.stop();
   });
 }
+
+// The number of records of `table` in the installation of `site` that match `expression`,
+// as the engine counts them (lawsearch search).
+export function engineCount(site, table, expression) {
+  const run = spawnSync(process.env.LAWSEARCH_BINARY, ["search", "--settings", site.settings, "--table", table, expression],
+    { encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`lawsearch search failed: ${run.stderr}`);
+  const m = /^totalrec=(\d+)/.exec(run.stdout);
+  if (!m) throw new Error(`no count in: ${run.stdout}`);
+  return Number(m[1]);
+}
